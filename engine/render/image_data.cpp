@@ -1,0 +1,23 @@
+#include "engine/render/image_data.h"
+
+#include <cstddef>
+
+namespace engine {
+
+ImageData ImageData::placeholder(int size, int cell) {
+    ImageData img;
+    img.width = img.height = size;
+    img.rgba.resize(static_cast<std::size_t>(size) * size * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const bool magenta = ((x / cell) + (y / cell)) % 2 == 0;
+            std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+            p[0] = magenta ? 255 : 0;
+            p[1] = 0;
+            p[2] = magenta ? 255 : 0;
+            p[3] = 255;
+        }
+    return img;
+}
+
+}  // namespace engine

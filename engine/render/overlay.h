@@ -1,0 +1,21 @@
+#pragma once
+// OverlayLayer: something drawn on top of the world (the UI canvases, the simulated advert).
+// The render system draws the world first, then every overlay in ascending order().
+#include <cstdint>
+
+namespace engine {
+
+class Engine;
+class RenderDevice;
+
+class OverlayLayer {
+public:
+    virtual ~OverlayLayer() = default;
+    virtual int overlayOrder() const = 0;
+    // Mixes everything that decides how the overlay looks into `hash` (see
+    // RenderSystem: a frame whose combined hash is unchanged is not drawn again).
+    virtual void hashOverlay(Engine& engine, std::uint64_t& hash) = 0;
+    virtual void drawOverlay(Engine& engine, RenderDevice& device) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+// RenderDevice: what the engine's drawing code (world sprites, particles, UI) asks of the
+// graphics backend. engine/sdl implements it on SDL_Renderer; nothing outside engine/sdl
+// knows SDL. Coordinates are drawable pixels with the origin at the top-left, y down.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/color.h"
+#include "engine/render/image_data.h"
+
+namespace engine {
+
+// A texture living on the device.
+class DeviceTexture {
+public:
+    virtual ~DeviceTexture() = default;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+};
+
+// A font opened at one pixel size.
+class DeviceFont {
+public:
+    virtual ~DeviceFont() = default;
+    virtual int pixelSize() const = 0;
+    virtual int lineHeight() const = 0;
+    // Width and height in pixels of one line of UTF-8 text.
+    virtual glm::ivec2 measure(std::string_view utf8) const = 0;
+};
+
+struct Vertex2D {
+    glm::vec2 position;  // drawable pixels, y down
+    Color color;
+    glm::vec2 uv;  // 0..1 across the texture, v down
+};
+
+struct PixelRect {
+    float x = 0, y = 0, w = 0, h = 0;  // drawable pixels, y down
+};
+
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+
+    // Size of what is drawn into (the window's drawable area, or the offscreen target).
+    virtual glm::ivec2 outputSize() const = 0;
+
+    virtual std::unique_ptr<DeviceTexture> createTexture(const ImageData& image) = 0;
+    // Decodes PNG or JPEG bytes. False, with `error` saying why, for anything else.
+    virtual bool decodeImage(std::span<const std::uint8_t> bytes, ImageData& out,
+                             std::string& error) = 0;
+
+    // Opens a TrueType font from its bytes (kept alive by the caller) at a pixel size.
+    virtual std::unique_ptr<DeviceFont> openFont(std::span<const std::uint8_t> bytes,
+                                                 int pixelSize, std::string& error) = 0;
+    // Renders one line of text in white; tint it with the vertex colours when drawing.
+    virtual std::unique_ptr<DeviceTexture> renderText(DeviceFont& font, std::string_view utf8) = 0;
+
+    virtual void clear(Color color) = 0;
+    // Textured (or, with texture == nullptr, flat) triangles.
+    virtual void drawTriangles(const DeviceTexture* texture, std::span<const Vertex2D> vertices,
+                               std::span<const int> indices) = 0;
+    virtual void fillRect(const PixelRect& rect, Color color) = 0;
+    virtual void setClip(const PixelRect* rect) = 0;  // nullptr = no clip
+
+    // Shows the frame (windowed) or does nothing (headless offscreen surface).
+    virtual void present() = 0;
+    // The pixels of what has been drawn so far.
+    virtual bool readPixels(ImageData& out) = 0;
+
+    // Redirects drawing into an offscreen target of `size` (for screenshots larger than the
+    // window) until endOffscreen, which returns its pixels.
+    virtual bool beginOffscreen(glm::ivec2 size) = 0;
+    virtual bool endOffscreen(ImageData& out) = 0;
+};
+
+}  // namespace engine
