@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "engine/automation/options.h"
+
+namespace {
+
+TEST(OptionsTest, ParsesEveryOption) {
+    auto r = engine::parseOptions({"--scene", "GameSwapTiles", "--headless", "--size", "720x1280",
+                                   "--seed", "42", "--dt", "0.02", "--script", "a.txt",
+                                   "--data-dir", "/tmp/d", "--cache-dir", "/tmp/c", "--assets",
+                                   "/tmp/a", "--platform", "android", "--max-frames", "10",
+                                   "--log", "/tmp/l"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    const engine::Options& o = r.options;
+    EXPECT_EQ(o.scene, "GameSwapTiles");
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.width, 720);
+    EXPECT_EQ(o.height, 1280);
+    EXPECT_EQ(*o.seed, 42u);
+    EXPECT_DOUBLE_EQ(o.fixedStep(), 0.02);
+    EXPECT_EQ(*o.platform, engine::RuntimePlatform::Android);
+    EXPECT_EQ(*o.maxFrames, 10u);
+}
+
+TEST(OptionsTest, ScriptsDefaultToSixtyFramesASecond) {
+    EXPECT_DOUBLE_EQ(engine::parseOptions({"--script", "x"}).options.fixedStep(), 1.0 / 60);
+    EXPECT_DOUBLE_EQ(engine::parseOptions({}).options.fixedStep(), 0.0);
+}
+
+TEST(OptionsTest, BadInputGivesOneLineNamingTheOption) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mention;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--size", "12"}, "--size"},
+        {{"--size", "0x100"}, "--size"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--dt", "0"}, "--dt"},
+        {{"--dt", "nan"}, "--dt"},
+        {{"--platform", "windows"}, "--platform"},
+        {{"--max-frames", "0"}, "--max-frames"},
+        {{"--scene"}, "--scene"},
+    };
+    for (const Case& c : cases) {
+        auto r = engine::parseOptions(c.args);
+        EXPECT_FALSE(r.ok()) << c.mention;
+        EXPECT_NE(r.error.find(c.mention), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}
+
+}  // namespace
