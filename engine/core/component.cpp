@@ -12,6 +12,9 @@ const ClassDesc& Component::staticClass() {
     static const bool built = [] {
         desc.name = "Component";
         desc.type = &typeid(Component);
+        // The creation and first-frame calls by name, for code that restarts a reused object.
+        desc.operations["Awake"] = [](Component& c) { c.awake(); };
+        desc.operations["Start"] = [](Component& c) { c.start(); };
         return true;
     }();
     (void)built;

@@ -42,7 +42,7 @@ public:
     Ref(T* p) : ptr_(p), alive_(p ? static_cast<const Lifetime*>(p)->aliveFlag() : nullptr) {}
     Ref(T& p) : Ref(&p) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : ptr_(other.get()), alive_(ptr_ ? other.aliveFlagRaw() : nullptr) {}
+    Ref(const Ref<U>& other) : ptr_(other.raw()), alive_(other.aliveFlagRaw()) {}
 
     // nullptr when never set or when destruction has completed.
     T* get() const { return alive_ && *alive_ ? ptr_ : nullptr; }
@@ -51,6 +51,7 @@ public:
     explicit operator bool() const { return get() != nullptr; }
 
     // The pointer it was set to, alive or not (for identity in maps; never dereference).
+    // A Ref that was set to something since destroyed has raw() != nullptr but get() == nullptr.
     T* raw() const { return ptr_; }
     const std::shared_ptr<bool>& aliveFlagRaw() const { return alive_; }
 
