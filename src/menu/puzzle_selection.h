@@ -1,0 +1,38 @@
+#pragma once
+// The puzzle selection: what the main menu tells a puzzle scene to build (theme of
+// pictures, grid size, picture). Process-wide static state of GUIMenu, kept across scene
+// loads and never saved; only the menu writes it, the tiled board reads it.
+//
+// GUIMenu derives from PuzzleSelection, so the state reads as GUIMenu::difficulty,
+// GUIMenu::selectedTheme and so on.
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+class PuzzleSelection {
+public:
+    struct Theme {
+        std::string name;                  // also the top folder of its pictures
+        std::vector<glm::ivec2> tableSizes;  // per difficulty: x = columns, y = rows
+    };
+    struct PuzzleType {
+        std::string name;       // label of the menu's puzzle-type button
+        std::string sceneName;  // the scene that plays it
+    };
+
+    static int difficulty;                   // index into selectedTheme.tableSizes
+    static Theme selectedTheme;              // empty name = no selection yet
+    static std::string selectedPictureName;  // the thumbnail tapped last
+
+    // The grid the selection asks for; false when there is no selection.
+    static bool SelectedTableSize(glm::ivec2& out);
+    // Back to the values of a fresh run (tests only).
+    static void ResetForTests();
+
+protected:
+    static const std::vector<glm::ivec2> TABLE_SIZES_2X1;
+    static const std::vector<glm::ivec2> TABLE_SIZES_1X1;
+    static int selectedThemeID;
+    static int selectedPuzzleTypeID;
+};
