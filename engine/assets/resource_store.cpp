@@ -1,0 +1,297 @@
+#include "engine/assets/resource_store.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+
+#include "engine/assets/asset_paths.h"
+#include "engine/assets/natural_order.h"
+#include "engine/assets/scene_file.h"
+#include "engine/core/file_reader.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+namespace {
+
+const std::string kRoot = "resources/";
+const std::string kTemplateExtension = ".json";
+// A template may refer to another template, which is built while the first one is: this
+// bounds that chain so that a long one cannot exhaust the stack.
+constexpr size_t kMaxTemplateChain = 32;
+
+std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+
+std::string lastPart(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// "resources/X.png, .jpg or .jpeg"
+std::string triedFiles(const std::string& base, const std::vector<std::string>& extensions) {
+    std::string out = base;
+    for (size_t i = 0; i < extensions.size(); ++i) {
+        if (i > 0) out += i + 1 == extensions.size() ? " or " : ", ";
+        out += extensions[i];
+    }
+    return out;
+}
+
+std::string refusedPath(const std::string& path) {
+    return "refused path " + inQuotes(path) +
+           ": a resource path is relative to resources/, with no empty, \".\" or \"..\" parts "
+           "and no '\\'";
+}
+
+}  // namespace
+
+ResourceStore::ResourceStore(FileReader& files) : files_(files) {}
+
+ResourceStore::~ResourceStore() = default;
+
+std::string ResourceStore::typeName(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    if (const size_t colons = name.rfind("::"); colons != std::string::npos)
+        name = name.substr(colons + 2);
+    return name;
+}
+
+// --------------------------------------------------------------------------- registration
+
+void ResourceStore::addLoader(const std::type_info& type, std::vector<std::string> extensions,
+                              ErasedLoader load) {
+    Kind& k = kinds_[std::type_index(type)];
+    for (std::string& e : extensions)
+        if (e.empty() || e.front() != '.') e.insert(e.begin(), '.');
+    k.extensions = std::move(extensions);
+    k.load = std::move(load);
+    k.source = nullptr;
+    k.derive = nullptr;
+}
+
+void ResourceStore::addDerivation(const std::type_info& type, const std::type_info& source,
+                                  ErasedDerivation derive) {
+    // A chain of derivations that comes back to the type would never end.
+    for (const std::type_info* s = &source; s;) {
+        if (*s == type) {
+            log::error("ResourceStore::registerDerived(): " + typeName(type) + " from " +
+                       typeName(source) + " would derive the type from itself; refused");
+            return;
+        }
+        const Kind* k = kind(*s);
+        s = k ? k->source : nullptr;
+    }
+    Kind& k = kinds_[std::type_index(type)];
+    k.extensions.clear();
+    k.load = nullptr;
+    k.source = &source;
+    k.derive = std::move(derive);
+}
+
+void ResourceStore::addPlaceholder(const std::type_info& type, ErasedPlaceholder make) {
+    kinds_[std::type_index(type)].placeholder = std::move(make);
+}
+
+const ResourceStore::Kind* ResourceStore::kind(const std::type_info& type) const {
+    auto it = kinds_.find(std::type_index(type));
+    return it == kinds_.end() ? nullptr : &it->second;
+}
+
+bool ResourceStore::canLoad(const std::type_info& type) const {
+    const Kind* k = kind(type);
+    return k && (k->load || k->derive);
+}
+
+const std::vector<std::string>* ResourceStore::fileExtensions(const std::type_info& type) const {
+    const Kind* k = kind(type);
+    while (k && k->derive) k = kind(*k->source);  // registerDerived keeps this chain finite
+    return k && k->load ? &k->extensions : nullptr;
+}
+
+// --------------------------------------------------------------------------- assets
+
+std::shared_ptr<Asset> ResourceStore::readFile(const Kind& k, const std::type_info& type,
+                                               const std::string& path, std::string& error) {
+    const std::string what = typeName(type) + " " + inQuotes(path);
+    const std::string base = kRoot + path;
+    for (const std::string& ext : k.extensions) {
+        const std::string file = base + ext;
+        if (!files_.exists(file)) continue;
+        std::string why;
+        auto bytes = files_.read(file, why);
+        if (!bytes) {
+            error = what + ": cannot read " + file + ": " + why;
+            return nullptr;
+        }
+        std::shared_ptr<Asset> asset = k.load(*bytes, path, why);
+        if (!why.empty() || !asset)
+            error = what + ": " + file + ": " + (why.empty() ? "could not be loaded" : why);
+        return asset;
+    }
+    error = what + ": no file " + triedFiles(base, k.extensions);
+    return nullptr;
+}
+
+std::shared_ptr<Asset> ResourceStore::make(const Kind& k, const std::type_info& type,
+                                           const std::string& path, std::string& error) {
+    if (k.load) return readFile(k, type, path, error);
+    std::string sourceError;
+    std::shared_ptr<Asset> source = loadAsset(*k.source, path, sourceError);
+    if (!source) {
+        error = sourceError;
+        return nullptr;
+    }
+    std::string why;
+    std::shared_ptr<Asset> asset = k.derive(source, path, why);
+    if (!asset || !why.empty())
+        error = typeName(type) + " " + inQuotes(path) + ": could not be made from its " +
+                typeName(*k.source) + (why.empty() ? "" : ": " + why);
+    else if (!sourceError.empty())
+        error = sourceError;  // made from the source's placeholder
+    return asset;
+}
+
+std::shared_ptr<Asset> ResourceStore::loadAsset(const std::type_info& type,
+                                                const std::string& path, std::string& error) {
+    error.clear();
+    if (!isSafeResourcePath(path)) {
+        error = typeName(type) + " " + refusedPath(path);
+        return nullptr;
+    }
+    const auto key = std::make_pair(std::type_index(type), path);
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    const Kind* k = kind(type);
+    if (!k || (!k->load && !k->derive)) {
+        error = "no loader for " + typeName(type) + " (asked for " + inQuotes(path) + ")";
+        return nullptr;
+    }
+    std::shared_ptr<Asset> asset = make(*k, type, path, error);
+    if (asset && error.empty()) {
+        asset->setPath(path);
+        if (asset->name().empty()) asset->setName(lastPart(path));
+        cache_[key] = asset;
+        return asset;
+    }
+    if (!asset && k->placeholder) asset = k->placeholder();
+    return asset;
+}
+
+std::shared_ptr<Asset> ResourceStore::load(const std::type_info& type, const std::string& path) {
+    std::string error;
+    std::shared_ptr<Asset> asset = loadAsset(type, path, error);
+    if (!error.empty()) log::error("ResourceStore: " + error);
+    return asset;
+}
+
+std::vector<std::shared_ptr<Asset>> ResourceStore::loadAll(const std::type_info& type,
+                                                           const std::string& folder) {
+    std::vector<std::shared_ptr<Asset>> out;
+    std::string dir = folder;
+    while (!dir.empty() && dir.back() == '/') dir.pop_back();
+    if (!dir.empty() && !isSafeResourcePath(dir)) {
+        log::error("ResourceStore: loadAll of " + typeName(type) + ": " + refusedPath(folder));
+        return out;
+    }
+    const std::vector<std::string>* extensions = fileExtensions(type);
+    if (!extensions) {
+        log::error("ResourceStore: no loader for " + typeName(type) + " (asked for all in " +
+                   inQuotes(folder) + ")");
+        return out;
+    }
+    std::set<std::string> stems;
+    for (const std::string& name : files_.list(kRoot + dir))
+        for (const std::string& ext : *extensions)
+            if (name.size() > ext.size() && name.ends_with(ext)) {
+                stems.insert(name.substr(0, name.size() - ext.size()));
+                break;
+            }
+    std::vector<std::string> ordered(stems.begin(), stems.end());
+    sortNatural(ordered);
+    for (const std::string& stem : ordered) {
+        const std::string path = dir.empty() ? stem : dir + "/" + stem;
+        if (!isSafeResourcePath(path)) continue;  // a file named like "..png"
+        if (auto a = load(type, path)) out.push_back(std::move(a));
+    }
+    return out;
+}
+
+size_t ResourceStore::releaseUnused() {
+    size_t released = 0;
+    bool again = true;
+    while (again) {  // releasing a sprite can leave its texture unheld
+        again = false;
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            if (it->second.use_count() == 1) {
+                it = cache_.erase(it);
+                ++released;
+                again = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    log::info("ResourceStore: released " + std::to_string(released) + " unused assets");
+    return released;
+}
+
+// --------------------------------------------------------------------------- templates
+
+Object* ResourceStore::findTemplate(const std::string& path, std::string& error) {
+    error.clear();
+    if (!isSafeResourcePath(path)) {
+        error = "template " + refusedPath(path);
+        return nullptr;
+    }
+    if (auto it = templates_.find(path); it != templates_.end()) return it->second->roots().front().get();
+    const std::string what = "template " + inQuotes(path);
+    if (templatesBeingBuilt_.count(path)) {
+        error = what + " is still being built: templates refer to each other in a loop";
+        return nullptr;
+    }
+    if (templatesBeingBuilt_.size() >= kMaxTemplateChain) {
+        error = what + ": templates refer to templates more than " +
+                std::to_string(kMaxTemplateChain) + " deep";
+        return nullptr;
+    }
+    const std::string file = kRoot + path + kTemplateExtension;
+    if (!files_.exists(file)) {
+        error = what + ": no file " + file;
+        return nullptr;
+    }
+    std::string why;
+    auto bytes = files_.read(file, why);
+    if (!bytes) {
+        error = what + ": cannot read " + file + ": " + why;
+        return nullptr;
+    }
+    auto scene = std::make_unique<Scene>(path, engine_, false);
+    templatesBeingBuilt_.insert(path);
+    const bool built = buildSceneFile(*bytes, file, *scene, this, why);
+    templatesBeingBuilt_.erase(path);
+    if (!built) {
+        error = what + ": " + why;
+        return nullptr;
+    }
+    if (scene->roots().size() != 1) {
+        error = what + ": " + file + ": a template holds exactly one root object, found " +
+                std::to_string(scene->roots().size());
+        return nullptr;
+    }
+    Object* root = scene->roots().front().get();
+    templates_[path] = std::move(scene);
+    return root;
+}
+
+Object* ResourceStore::loadTemplate(const std::string& path) {
+    std::string error;
+    Object* root = findTemplate(path, error);
+    if (!root) log::error("ResourceStore: " + error);
+    return root;
+}
+
+}  // namespace engine

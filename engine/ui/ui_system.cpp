@@ -1,0 +1,163 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/render/frame_hash.h"
+#include "engine/render/render_device.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/font.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/grid_layout.h"
+#include "engine/ui/ui_walk.h"
+
+namespace engine {
+
+namespace {
+
+// Calls f(Graphic&) for every enabled graphic of the object, in attachment order.
+template <class F>
+void forEachGraphic(Object& object, F&& f) {
+    for (const auto& c : object.components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) f(*g);
+}
+
+// Visits the raycast targets of one canvas under a point, in drawing order.
+template <class F>
+void forEachHit(const Canvas& canvas, glm::vec2 screen, glm::vec2 point, F&& f) {
+    const float scale = canvas.scaleFactorFor(screen);
+    uiwalk::walkCanvas(canvas, canvas.rectFor(screen), [&](Object& o, const UIRect& rect) {
+        if (!rect.scaled(glm::vec2(scale)).contains(point)) return;
+        forEachGraphic(o, [&](Graphic& g) {
+            if (g.raycastTarget) f(RaycastResult{&g, &o, &canvas, point});
+        });
+    });
+}
+
+}  // namespace
+
+UISystem::UISystem(int overlayOrder) : overlayOrder_(overlayOrder) { canvases_.reserve(8); }
+UISystem::~UISystem() = default;
+
+void UISystem::readScreenSize(Engine& engine) {
+    if (const RenderSystem* rs = engine.subsystem<RenderSystem>())
+        screenSize_ = glm::vec2(rs->outputSize()) / rs->device().pixelScale();
+}
+
+void UISystem::setDefaultFont(std::shared_ptr<Font> font) { defaultFont_ = std::move(font); }
+
+void UISystem::addCanvas(Canvas& canvas) {
+    for (const Ref<Canvas>& c : canvases_)
+        if (c.get() == &canvas) return;
+    canvases_.emplace_back(&canvas);
+}
+
+void UISystem::removeCanvas(Canvas& canvas) {
+    std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return c.raw() == &canvas; });
+}
+
+void UISystem::sortCanvases() {
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return c == nullptr; });
+    // Insertion sort: stable, in place, and a no-op pass when already sorted.
+    for (size_t i = 1; i < canvases_.size(); ++i) {
+        for (size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j)
+            std::swap(canvases_[j - 1], canvases_[j]);
+    }
+}
+
+const std::vector<Ref<Canvas>>& UISystem::canvases() {
+    sortCanvases();
+    return canvases_;
+}
+
+void UISystem::refresh() {
+    sortCanvases();
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        const Canvas* canvas = canvases_[i].get();
+        if (!canvas) continue;
+        uiwalk::walkCanvas(*canvas, canvas->rectFor(screenSize_), [](Object& o, const UIRect& rect) {
+            for (const auto& c : o.components()) {
+                if (!c->enabled()) continue;
+                if (auto* grid = dynamic_cast<GridLayout*>(c.get()))
+                    grid->layoutChildren(rect.size);
+                else if (auto* button = dynamic_cast<Button*>(c.get()))
+                    button->applyTransition();
+            }
+        });
+    }
+}
+
+std::vector<RaycastResult> UISystem::raycastAll(const Canvas& canvas, glm::vec2 point) const {
+    std::vector<RaycastResult> out;
+    forEachHit(canvas, screenSize_, point, [&](const RaycastResult& r) { out.push_back(r); });
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+RaycastResult UISystem::topmostHit(glm::vec2 point) {
+    sortCanvases();
+    for (size_t i = canvases_.size(); i-- > 0;) {
+        const Canvas* canvas = canvases_[i].get();
+        if (!canvas) continue;
+        RaycastResult top;
+        forEachHit(*canvas, screenSize_, point, [&](const RaycastResult& r) { top = r; });
+        if (top.graphic) return top;
+    }
+    return {};
+}
+
+void UISystem::beginFrame(Engine& engine) {
+    readScreenSize(engine);
+    refresh();
+    if (const Input* input = engine.subsystem<Input>()) events_.dispatch(*input, *this);
+}
+
+void UISystem::lateUpdate(Engine& engine) {
+    readScreenSize(engine);
+    refresh();
+}
+
+void UISystem::hashOverlay(Engine&, std::uint64_t& hash) {
+    sortCanvases();
+    hashValue(hash, screenSize_);
+    hashValue(hash, static_cast<const void*>(defaultFont_.get()));
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        const Canvas* canvas = canvases_[i].get();
+        if (!canvas || !canvas->isActiveAndEnabled()) continue;
+        hashValue(hash, static_cast<const void*>(canvas));
+        hashValue(hash, canvas->scaleFactorFor(screenSize_));
+        uiwalk::walkCanvas(*canvas, canvas->rectFor(screenSize_), [&](Object& o, const UIRect& rect) {
+            forEachGraphic(o, [&](Graphic& g) {
+                hashValue(hash, static_cast<const void*>(&g));
+                hashValue(hash, rect.min);
+                hashValue(hash, rect.size);
+                hashValue(hash, g.drawColor());
+                g.hashLook(hash, rect);
+            });
+        });
+    }
+}
+
+void UISystem::drawOverlay(Engine&, RenderDevice& device) {
+    sortCanvases();
+    const glm::vec2 output = glm::vec2(device.outputSize());
+    if (!(output.x > 0) || !(output.y > 0)) return;
+    // Layout happens on the screen; a target drawn N times larger (a screenshot) scales
+    // the result by N.
+    const float pixelScale = device.pixelScale();
+    const glm::vec2 screen = output / pixelScale;
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        const Canvas* canvas = canvases_[i].get();
+        if (!canvas || !canvas->isActiveAndEnabled()) continue;
+        const UIDrawContext ctx{device, *this, glm::vec2(pixelScale * canvas->scaleFactorFor(screen)),
+                                output.y};
+        uiwalk::walkCanvas(*canvas, canvas->rectFor(screen), [&](Object& o, const UIRect& rect) {
+            forEachGraphic(o, [&](Graphic& g) { g.draw(ctx, rect); });
+        });
+    }
+}
+
+}  // namespace engine

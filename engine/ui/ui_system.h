@@ -1,0 +1,92 @@
+#pragma once
+// UISystem: the engine service behind the UI toolkit. It keeps the enabled canvases, lays
+// out their grids and applies button looks, runs the pointer event system, answers the UI
+// hit test, and draws every canvas as an overlay on top of the world.
+//
+// Frame: beginFrame (add this subsystem after Input, so that Input is polled first) lays
+// out and then dispatches presses and clicks; lateUpdate lays out again and applies the
+// button looks, so what the frame's updates changed is drawn in the same frame. The render
+// system calls hashOverlay and drawOverlay.
+//
+// Screen: layout and hit tests use screenSize(), the RenderSystem's output size read at
+// every beginFrame and lateUpdate (without a RenderSystem, what setScreenSize gave).
+// drawOverlay lays out for the device's output size divided by its pixelScale() and draws
+// that many times larger, so a screenshot drawn at 2x shows the same layout twice as
+// large, text rasterised at twice the pixel size.
+//
+// Order: canvases draw in ascending sortingOrder, equal orders in the order they were
+// enabled; inside a canvas parents draw before children, siblings in order. The topmost
+// element at a point is the last one drawn there.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/ref.h"
+#include "engine/core/subsystem.h"
+#include "engine/render/overlay.h"
+#include "engine/ui/raycast_result.h"
+#include "engine/ui/ui_pointer_events.h"
+
+namespace engine {
+
+class Canvas;
+class Font;
+class RenderDevice;
+
+class UISystem : public Subsystem, public OverlayLayer {
+public:
+    explicit UISystem(int overlayOrder = 0);
+    ~UISystem() override;
+
+    // --- screen ---
+    // The screen size in pixels for an engine without a RenderSystem (tests, tools).
+    void setScreenSize(glm::vec2 pixels) { screenSize_ = pixels; }
+    glm::vec2 screenSize() const { return screenSize_; }
+
+    // --- fonts ---
+    // The font of every Text that names none.
+    void setDefaultFont(std::shared_ptr<Font> font);
+    const std::shared_ptr<Font>& defaultFont() const { return defaultFont_; }
+
+    // --- canvases (Canvas calls these from onEnable / onDisable) ---
+    void addCanvas(Canvas& canvas);
+    void removeCanvas(Canvas& canvas);
+    // The registered canvases in drawing order.
+    const std::vector<Ref<Canvas>>& canvases();
+
+    // Lays out the grids and applies the button looks of every canvas now.
+    void refresh();
+
+    // --- hit test ---
+    // Every raycast target of `canvas` under `screenPoint` (pixels, y up), topmost first:
+    // enabled Images and Texts with raycastTarget on active objects of an active, enabled
+    // canvas, whose rect contains the point.
+    std::vector<RaycastResult> raycastAll(const Canvas& canvas, glm::vec2 screenPoint) const;
+    // The topmost raycast target over all canvases (graphic == nullptr when none).
+    RaycastResult topmostHit(glm::vec2 screenPoint);
+
+    UIPointerEvents& pointerEvents() { return events_; }
+
+    // --- Subsystem ---
+    void beginFrame(Engine& engine) override;
+    void lateUpdate(Engine& engine) override;
+
+    // --- OverlayLayer ---
+    int overlayOrder() const override { return overlayOrder_; }
+    void hashOverlay(Engine& engine, std::uint64_t& hash) override;
+    void drawOverlay(Engine& engine, RenderDevice& device) override;
+
+private:
+    void sortCanvases();
+    void readScreenSize(Engine& engine);
+
+    std::vector<Ref<Canvas>> canvases_;
+    std::shared_ptr<Font> defaultFont_;
+    glm::vec2 screenSize_{0, 0};
+    UIPointerEvents events_;
+    int overlayOrder_;
+};
+
+}  // namespace engine
