@@ -1,0 +1,20 @@
+#include "engine/audio/silent_audio_device.h"
+
+#include "engine/audio/clip_info.h"
+
+namespace engine {
+
+std::unique_ptr<AudioSamples> SilentAudioDevice::loadClip(std::span<const std::uint8_t> bytes,
+                                                          double& lengthSeconds,
+                                                          std::string& error) {
+    ClipInfo info;
+    if (!readClipInfo(bytes, info, error)) return nullptr;
+    lengthSeconds = info.lengthSeconds();
+    return std::make_unique<AudioSamples>();
+}
+
+AudioVoice SilentAudioDevice::play(const AudioSamples&, float, bool) {
+    return AudioVoice{0, nextSerial_++};
+}
+
+}  // namespace engine

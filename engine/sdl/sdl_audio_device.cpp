@@ -1,0 +1,153 @@
+#include "engine/sdl/sdl_audio_device.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "engine/audio/clip_info.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+// Closes the mixer and SDL's audio once the device and all its chunks have gone.
+struct SdlAudioDevice::Session {
+    Session() = default;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    ~Session() {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+};
+
+namespace {
+
+constexpr int kFirstChannels = 16;
+constexpr int kMaxChannels = 256;  // far above what a puzzle game ever plays at once
+
+class SdlSamples : public AudioSamples {
+public:
+    SdlSamples(Mix_Chunk* chunk, std::shared_ptr<SdlAudioDevice::Session> session)
+        : chunk_(chunk), session_(std::move(session)) {}
+    ~SdlSamples() override { Mix_FreeChunk(chunk_); }  // halts channels still playing it
+    SdlSamples(const SdlSamples&) = delete;
+    SdlSamples& operator=(const SdlSamples&) = delete;
+
+    Mix_Chunk* chunk() const { return chunk_; }
+    const SdlAudioDevice::Session* session() const { return session_.get(); }
+
+private:
+    Mix_Chunk* chunk_;
+    std::shared_ptr<SdlAudioDevice::Session> session_;
+};
+
+int mixVolume(float volume) {
+    const float v = volume > 0 ? std::min(volume, 1.0f) : 0.0f;
+    return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log::error(std::string("audio: cannot start SDL audio: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log::error(std::string("audio: cannot open the audio device: ") + Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    auto device = std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(std::make_shared<Session>()));
+    const char* driver = SDL_GetCurrentAudioDriver();
+    log::info(std::string("audio: SDL_mixer on ") + (driver ? driver : "unknown driver") +
+              " at " + std::to_string(device->frequency_) + " Hz");
+    return device;
+}
+
+SdlAudioDevice::SdlAudioDevice(std::shared_ptr<Session> session) : session_(std::move(session)) {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    frequency_ = frequency;
+    bytesPerFrame_ = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+    channelSerial_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+}
+
+SdlAudioDevice::~SdlAudioDevice() { Mix_HaltChannel(-1); }
+
+std::unique_ptr<AudioSamples> SdlAudioDevice::loadClip(std::span<const std::uint8_t> bytes,
+                                                       double& lengthSeconds,
+                                                       std::string& error) {
+    // The silent device accepts exactly what this reads, so both refuse the same files.
+    ClipInfo info;
+    if (!readClipInfo(bytes, info, error)) return nullptr;
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+        error = "sound file too large";
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk) {
+        error = Mix_GetError();
+        if (error.empty()) error = "the mixer cannot decode it";
+        return nullptr;
+    }
+    lengthSeconds = bytesPerFrame_ > 0 && frequency_ > 0
+                        ? static_cast<double>(chunk->alen) / bytesPerFrame_ / frequency_
+                        : info.lengthSeconds();
+    return std::make_unique<SdlSamples>(chunk, session_);
+}
+
+int SdlAudioDevice::freeChannel() {
+    const int count = channelCount();
+    for (int i = 0; i < count; ++i)
+        if (!Mix_Playing(i)) return i;
+    if (count >= kMaxChannels) return -1;
+    const int grown = Mix_AllocateChannels(std::min(count * 2, kMaxChannels));
+    if (grown <= count) return -1;
+    channelSerial_.resize(static_cast<size_t>(grown), 0);
+    return count;
+}
+
+AudioVoice SdlAudioDevice::play(const AudioSamples& samples, float volume, bool loop) {
+    const auto* s = dynamic_cast<const SdlSamples*>(&samples);
+    if (!s || s->session() != session_.get()) return {};
+    const int channel = freeChannel();
+    if (channel < 0) {
+        log::error("audio: all " + std::to_string(channelCount()) +
+                   " mixer channels are busy; a sound is left out");
+        return {};
+    }
+    Mix_Volume(channel, mixVolume(volume));
+    if (Mix_PlayChannel(channel, s->chunk(), loop ? -1 : 0) < 0) {
+        log::error(std::string("audio: the mixer refused a sound: ") + Mix_GetError());
+        return {};
+    }
+    const std::uint64_t serial = nextSerial_++;
+    channelSerial_[static_cast<size_t>(channel)] = serial;
+    return AudioVoice{channel, serial};
+}
+
+bool SdlAudioDevice::owns(AudioVoice voice) const {
+    return voice.valid() && voice.channel < channelCount() &&
+           channelSerial_[static_cast<size_t>(voice.channel)] == voice.serial;
+}
+
+void SdlAudioDevice::stop(AudioVoice voice) {
+    if (owns(voice)) Mix_HaltChannel(voice.channel);
+}
+
+void SdlAudioDevice::setVolume(AudioVoice voice, float volume) {
+    if (owns(voice)) Mix_Volume(voice.channel, mixVolume(volume));
+}
+
+bool SdlAudioDevice::isPlaying(AudioVoice voice) const {
+    return owns(voice) && Mix_Playing(voice.channel) != 0;
+}
+
+}  // namespace engine

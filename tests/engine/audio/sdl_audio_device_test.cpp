@@ -1,0 +1,185 @@
+// The SDL_mixer device, run in full by SDL's dummy audio driver (it mixes in real time with
+// no sound card): clip lengths, sounds that end, loops, channel reuse and growth, and the
+// fall-back to silence when no device opens.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/clip_info.h"
+#include "engine/audio/silent_audio_device.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/sdl/sdl_audio_device.h"
+#include "wav_bytes.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class SdlAudioDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        device = engine::SdlAudioDevice::open();
+        ASSERT_NE(device, nullptr);
+    }
+    std::unique_ptr<engine::AudioSamples> load(const Bytes& bytes, double* length = nullptr) {
+        double seconds = 0;
+        std::string error;
+        auto samples = device->loadClip(bytes, seconds, error);
+        EXPECT_NE(samples, nullptr) << error;
+        if (length) *length = seconds;
+        return samples;
+    }
+    // Polls until the voice has finished; false if it still plays after `limitMs`.
+    bool finishes(engine::AudioVoice voice, int limitMs) {
+        for (int waited = 0; waited < limitMs; waited += 10) {
+            if (!device->isPlaying(voice)) return true;
+            SDL_Delay(10);
+        }
+        return !device->isPlaying(voice);
+    }
+
+    std::unique_ptr<engine::SdlAudioDevice> device;
+};
+
+Bytes oggFixture() {
+    std::ifstream in(std::string(PT_SOURCE_DIR) + "/tests/engine/audio/data/tone_quarter_second.ogg",
+                     std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(SdlAudioDeviceTest, WavAndOggLengthsAgreeWithTheSilentDevice) {
+    engine::SilentAudioDevice silent;
+    for (const Bytes& bytes : {audio_test::toneWav(0.2), audio_test::toneWav(0.5, 44100), oggFixture()}) {
+        double mixed = 0, silentLength = 0;
+        std::string error;
+        ASSERT_NE(load(bytes, &mixed), nullptr);
+        ASSERT_NE(silent.loadClip(bytes, silentLength, error), nullptr) << error;
+        EXPECT_GT(mixed, 0.1);
+        EXPECT_NEAR(mixed, silentLength, 1e-3);
+    }
+}
+
+TEST_F(SdlAudioDeviceTest, RefusesWhatItCannotDecode) {
+    audio_test::WavFormat twelveBit{1, 1, 22050, 12, 100, 1};
+    Bytes wav = audio_test::wav(twelveBit);
+    wav[32] = 2;  // block align 2 bytes: the header reads, the mixer has no 12-bit PCM
+    for (const Bytes& bytes : {Bytes{'n', 'o', 'p', 'e'}, wav}) {
+        double length = 0;
+        std::string error;
+        EXPECT_EQ(device->loadClip(bytes, length, error), nullptr);
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST_F(SdlAudioDeviceTest, ASoundEndsOnItsOwnAndALoopOnlyWhenHalted) {
+    auto samples = load(audio_test::toneWav(0.1));
+    const engine::AudioVoice once = device->play(*samples, 1, false);
+    const engine::AudioVoice loop = device->play(*samples, 0.5f, true);
+    ASSERT_TRUE(once.valid() && loop.valid());
+    EXPECT_NE(once.channel, loop.channel);
+    EXPECT_TRUE(device->isPlaying(once));
+    EXPECT_TRUE(finishes(once, 3000));
+    SDL_Delay(150);  // longer than the clip
+    EXPECT_TRUE(device->isPlaying(loop));
+    device->stop(loop);
+    EXPECT_FALSE(device->isPlaying(loop));
+}
+
+TEST_F(SdlAudioDeviceTest, AnEndedVoiceNeverTouchesTheSoundThatReusedItsChannel) {
+    auto samples = load(audio_test::toneWav(0.2));
+    const engine::AudioVoice first = device->play(*samples, 1, true);
+    device->stop(first);
+    const engine::AudioVoice second = device->play(*samples, 1, true);
+    ASSERT_EQ(second.channel, first.channel);
+    device->stop(first);
+    device->setVolume(first, 0);
+    EXPECT_FALSE(device->isPlaying(first));
+    EXPECT_TRUE(device->isPlaying(second));
+    device->stop(second);
+}
+
+TEST_F(SdlAudioDeviceTest, ChannelsAreAddedWhenAllAreBusy) {
+    auto samples = load(audio_test::toneWav(0.2));
+    const int initial = device->channelCount();
+    std::vector<engine::AudioVoice> voices;
+    for (int i = 0; i < initial + 4; ++i) voices.push_back(device->play(*samples, 1, true));
+    EXPECT_GT(device->channelCount(), initial);
+    for (auto& v : voices) {
+        EXPECT_TRUE(v.valid());
+        EXPECT_TRUE(device->isPlaying(v));
+    }
+}
+
+TEST_F(SdlAudioDeviceTest, ForeignSamplesAreNotPlayed) {
+    engine::SilentAudioDevice silent;
+    double length = 0;
+    std::string error;
+    auto foreign = silent.loadClip(audio_test::toneWav(0.1), length, error);
+    EXPECT_FALSE(device->play(*foreign, 1, false).valid());
+}
+
+TEST_F(SdlAudioDeviceTest, ClipsMayOutliveTheDevice) {
+    auto samples = load(audio_test::toneWav(0.2));
+    device->play(*samples, 1, true);
+    device.reset();
+    samples.reset();  // the mixer closes only now
+    device = engine::SdlAudioDevice::open();
+    ASSERT_NE(device, nullptr);
+    auto again = load(audio_test::toneWav(0.2));
+    EXPECT_TRUE(device->isPlaying(device->play(*again, 1, false)));
+}
+
+TEST(SdlAudioDeviceOpen, AFailedOpenIsReportedAndTheGameRunsSilently) {
+    engine::LogCapture log;
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    auto device = engine::SdlAudioDevice::open();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_EQ(device, nullptr);
+    EXPECT_EQ(log.texts(engine::LogLevel::Error).size(), 1u);
+    EXPECT_TRUE(log.contains("audio: cannot"));
+
+    engine::AudioSystem system(std::move(device));
+    EXPECT_TRUE(system.isSilent());
+    EXPECT_TRUE(log.contains("audio: no audio device; running silently"));
+}
+
+TEST(SdlAudioSystem, PlaysTheSameWithASoundCardAsWithout) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::LogCapture log;
+    engine::Engine e;
+    e.setFixedStep(1.0 / 60);
+    auto device = engine::SdlAudioDevice::open();
+    ASSERT_NE(device, nullptr);
+    engine::SdlAudioDevice& sdl = *device;
+    auto& system = e.addSubsystem(std::make_unique<engine::AudioSystem>(std::move(device)));
+    EXPECT_FALSE(system.isSilent());
+    EXPECT_FALSE(log.contains("running silently"));
+
+    double length = 0;
+    std::string error;
+    auto samples = sdl.loadClip(audio_test::toneWav(0.25), length, error);
+    ASSERT_NE(samples, nullptr) << error;
+    auto clip = std::make_shared<engine::AudioClip>(length, std::move(samples));
+    clip->setPath("Sounds/turn");
+    auto& source = e.createObject("Speaker").addComponent<engine::AudioSource>();
+    source.clip = clip;
+    source.Play();
+    EXPECT_TRUE(log.contains("audio: play Sounds/turn on Speaker"));
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_EQ(system.soundCount(), 1u);
+    // The play head, not the mixer, decides: 0.25 s of engine time, however fast it runs.
+    for (int i = 0; i < 14; ++i) e.step();
+    EXPECT_TRUE(source.isPlaying());
+    for (int i = 0; i < 2; ++i) e.step();
+    EXPECT_FALSE(source.isPlaying());
+}
+
+}  // namespace
