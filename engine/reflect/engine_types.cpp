@@ -1,10 +1,30 @@
-#include "engine/core/component.h"
+#include "engine/audio/audio_source.h"
+#include "engine/physics/box_collider_2d.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/grid_layout.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace engine {
 
 void registerEngineTypes(TypeRegistry& registry) {
     registry.add(Component::staticClass());
+    // audio
+    registry.add<AudioSource>();
+    // physics
+    registry.add<BoxCollider2D>();
+    // ui
+    registry.add<Canvas>();
+    registry.add<GraphicRaycaster>();
+    registry.add<RectTransform>();
+    registry.add<Image>();
+    registry.add<Text>();
+    registry.add<Button>();
+    registry.add<GridLayout>();
 }
 
 }  // namespace engine

@@ -25,7 +25,10 @@ inline void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
     put16(b, v & 0xFFFF);
     put16(b, v >> 16);
 }
-inline void putTag(std::vector<std::uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+// Byte by byte: g++ 12 at -O2 warns falsely about a range insert into an empty vector.
+inline void putTag(std::vector<std::uint8_t>& b, const char* tag) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(tag[i]));
+}
 
 inline std::vector<std::uint8_t> chunk(const char* tag, const std::vector<std::uint8_t>& body) {
     std::vector<std::uint8_t> b;
