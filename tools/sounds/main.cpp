@@ -1,0 +1,59 @@
+// Writes the game's sounds and music as mono 16-bit PCM WAV files.
+//
+//   sound_generator --out DIR
+//
+// Files: DIR/resources/Sounds/{turn,swap,victory,shutter,click}.wav (44.1 kHz),
+//        DIR/resources/Music/trackN.wav (22.05 kHz, 20-40 s each).
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "effects.h"
+#include "music.h"
+#include "wav_writer.h"
+
+int main(int argc, char** argv) {
+    try {
+        std::filesystem::path out;
+        for (int i = 1; i < argc; ++i) {
+            std::string arg = argv[i];
+            if (arg == "--out" && i + 1 < argc) {
+                out = argv[++i];
+            } else {
+                throw std::runtime_error("unknown or incomplete argument '" + arg + "'");
+            }
+        }
+        if (out.empty()) {
+            throw std::runtime_error("missing --out DIR");
+        }
+        std::filesystem::path soundDir = out / "resources" / "Sounds";
+        std::filesystem::path musicDir = out / "resources" / "Music";
+        std::filesystem::create_directories(soundDir);
+        std::filesystem::create_directories(musicDir);
+
+        struct Effect {
+            const char* name;
+            sounds::Track (*make)();
+        };
+        const Effect effects[] = {{"turn", sounds::TurnSound},
+                                  {"swap", sounds::SwapSound},
+                                  {"victory", sounds::VictorySound},
+                                  {"shutter", sounds::ShutterSound},
+                                  {"click", sounds::ClickSound}};
+        for (const Effect& e : effects) {
+            sounds::Track t = e.make();
+            sounds::WriteWav((soundDir / (std::string(e.name) + ".wav")).string(), t.samples, t.rate);
+        }
+        const auto& tunes = sounds::TuneDesigns();
+        for (size_t i = 0; i < tunes.size(); ++i) {
+            sounds::Track t = sounds::RenderTune(tunes[i]);
+            sounds::WriteWav((musicDir / ("track" + std::to_string(i) + ".wav")).string(), t.samples, t.rate);
+        }
+        return EXIT_SUCCESS;
+    } catch (const std::exception& e) {
+        std::cerr << "sound_generator: " << e.what() << '\n';
+        return EXIT_FAILURE;
+    }
+}
