@@ -1,6 +1,11 @@
 #include "engine/audio/audio_source.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/render/animation.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/quad_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic_raycaster.h"
@@ -17,6 +22,12 @@ void registerEngineTypes(TypeRegistry& registry) {
     registry.add<AudioSource>();
     // physics
     registry.add<BoxCollider2D>();
+    // render
+    registry.add<Camera>();
+    registry.add<SpriteRenderer>();
+    registry.add<QuadRenderer>();
+    registry.add<ParticleSystem>();
+    registry.add<Animation>();
     // ui
     registry.add<Canvas>();
     registry.add<GraphicRaycaster>();

@@ -1,6 +1,9 @@
 #pragma once
 // OverlayLayer: something drawn on top of the world (the UI canvases, the simulated advert).
-// The render system draws the world first, then every overlay in ascending order().
+// The render system draws the world first, then every overlay in ascending overlayOrder()
+// (ties in the order they were added: RenderSystem::addOverlay / removeOverlay). During a
+// screenshot drawn N times larger, drawOverlay sees device.outputSize() N times larger and
+// device.pixelScale() == N. Mix hashes with the helpers of frame_hash.h.
 #include <cstdint>
 
 namespace engine {

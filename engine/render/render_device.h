@@ -2,6 +2,7 @@
 // RenderDevice: what the engine's drawing code (world sprites, particles, UI) asks of the
 // graphics backend. engine/sdl implements it on SDL_Renderer; nothing outside engine/sdl
 // knows SDL. Coordinates are drawable pixels with the origin at the top-left, y down.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -59,6 +60,7 @@ public:
     virtual std::unique_ptr<DeviceFont> openFont(std::span<const std::uint8_t> bytes,
                                                  int pixelSize, std::string& error) = 0;
     // Renders one line of text in white; tint it with the vertex colours when drawing.
+    // nullptr for empty text (nothing to draw) or when the font cannot render it.
     virtual std::unique_ptr<DeviceTexture> renderText(DeviceFont& font, std::string_view utf8) = 0;
 
     virtual void clear(Color color) = 0;
@@ -77,6 +79,34 @@ public:
     // window) until endOffscreen, which returns its pixels.
     virtual bool beginOffscreen(glm::ivec2 size) = 0;
     virtual bool endOffscreen(ImageData& out) = 0;
+
+    // Writes the pixels as a PNG file. False, with `error` saying why, when it cannot.
+    virtual bool savePng(const ImageData& image, const std::string& path, std::string& error) {
+        (void)image;
+        (void)path;
+        error = "this render device cannot write PNG files";
+        return false;
+    }
+
+    // How many drawable pixels stand for one window pixel in what is being drawn now: 1 for
+    // the window, N while a screenshot is drawn N times larger (outputSize() then reports
+    // the enlarged size). Overlays sized in window pixels multiply by it, and text is
+    // rasterised at its size times this factor so that it stays sharp.
+    float pixelScale() const { return pixelScale_; }
+    void setPixelScale(float scale) { pixelScale_ = scale > 0 ? scale : 1.0f; }
+
+    // Unique among all devices of the process, never reused; textures key their device
+    // copies by it, since a new device may be allocated where an old one was.
+    std::uint64_t serial() const { return serial_; }
+
+private:
+    static std::uint64_t nextSerial() {
+        static std::atomic<std::uint64_t> counter{0};
+        return ++counter;
+    }
+
+    float pixelScale_ = 1.0f;
+    std::uint64_t serial_ = nextSerial();
 };
 
 }  // namespace engine

@@ -1,0 +1,30 @@
+#include "engine/render/render_loaders.h"
+
+#include "engine/assets/resource_store.h"
+#include "engine/render/animation_clip_json.h"
+#include "engine/render/render_device.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+void registerRenderLoaders(ResourceStore& store, RenderDevice& device) {
+    store.registerLoader<Texture>(
+        {".png", ".jpg", ".jpeg"},
+        [&device](std::span<const std::uint8_t> bytes, const std::string&, std::string& error) {
+            ImageData image;
+            if (!device.decodeImage(bytes, image, error)) return std::shared_ptr<Texture>();
+            return std::make_shared<Texture>(std::move(image));
+        });
+    store.registerPlaceholder<Texture>(
+        [] { return std::make_shared<Texture>(ImageData::placeholder(), true); });
+    store.registerDerived<Sprite, Texture>([](const std::shared_ptr<Texture>& texture,
+                                              const std::string&,
+                                              std::string&) { return Sprite::whole(texture); });
+    store.registerLoader<AnimationClip>(
+        {".json"}, [](std::span<const std::uint8_t> bytes, const std::string&, std::string& error) {
+            return parseAnimationClip(bytes, error);
+        });
+}
+
+}  // namespace engine

@@ -1,0 +1,425 @@
+#include "engine/sdl/sdl_render_device.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/log.h"
+#include "engine/sdl/sdl_render_quad.h"
+#include "engine/sdl/sdl_ttf_library.h"
+
+namespace engine {
+
+namespace {
+
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+
+class SdlDeviceTexture : public DeviceTexture {
+public:
+    SdlDeviceTexture(SDL_Texture* texture, int w, int h, std::shared_ptr<bool> rendererAlive)
+        : texture_(texture), width_(w), height_(h), rendererAlive_(std::move(rendererAlive)) {}
+    ~SdlDeviceTexture() override {
+        if (*rendererAlive_) SDL_DestroyTexture(texture_);
+    }
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    SDL_Texture* get() const { return *rendererAlive_ ? texture_ : nullptr; }
+
+private:
+    SDL_Texture* texture_;
+    int width_, height_;
+    std::shared_ptr<bool> rendererAlive_;
+};
+
+class SdlDeviceFont : public DeviceFont {
+public:
+    SdlDeviceFont(std::shared_ptr<SdlTtfLibrary> library, TTF_Font* font, int pixelSize)
+        : library_(std::move(library)), font_(font), pixelSize_(pixelSize) {}
+    ~SdlDeviceFont() override { TTF_CloseFont(font_); }
+    int pixelSize() const override { return pixelSize_; }
+    int lineHeight() const override { return TTF_FontLineSkip(font_); }
+    glm::ivec2 measure(std::string_view utf8) const override {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(font_, std::string(utf8).c_str(), &w, &h) != 0) return {0, 0};
+        return {w, h};
+    }
+    TTF_Font* get() const { return font_; }
+
+private:
+    std::shared_ptr<SdlTtfLibrary> library_;  // declared first: released after the font closes
+    TTF_Font* font_;
+    int pixelSize_;
+};
+
+Uint8 channel(float v) {
+    if (!(v > 0)) return 0;
+    if (v >= 1) return 255;
+    return static_cast<Uint8>(std::lround(v * 255.0f));
+}
+
+SDL_Color sdlColor(const Color& c) {
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+std::string sdlError(const char* what) {
+    return std::string(what) + ": " + SDL_GetError();
+}
+
+// The renderer's output must accept target textures for screenshots larger than the window.
+bool checkRenderer(SDL_Renderer* renderer, std::string& error) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) {
+        error = sdlError("SDL_GetRendererInfo failed");
+        return false;
+    }
+    if ((info.flags & SDL_RENDERER_TARGETTEXTURE) == 0) {
+        error = std::string("the renderer \"") + info.name + "\" cannot draw into textures";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// --------------------------------------------------------------------------- creation
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::onRenderer(SDL_Renderer* renderer,
+                                                             std::string& error) {
+    if (!renderer) {
+        error = "SdlRenderDevice::onRenderer(): no renderer";
+        return nullptr;
+    }
+    if (!checkRenderer(renderer, error)) {
+        error = "SdlRenderDevice::onRenderer(): " + error;
+        SDL_DestroyRenderer(renderer);
+        return nullptr;
+    }
+    auto ttf = SdlTtfLibrary::acquire(error);
+    if (!ttf) {
+        error = "SdlRenderDevice::onRenderer(): " + error;
+        SDL_DestroyRenderer(renderer);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(renderer, nullptr, std::move(ttf)));
+}
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::headless(glm::ivec2 size, std::string& error) {
+    if (size.x <= 0 || size.y <= 0) {
+        error = "SdlRenderDevice::headless(): the size " + std::to_string(size.x) + "x" +
+                std::to_string(size.y) + " has no pixels";
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, kTextureFormat);
+    if (!surface) {
+        error = "SdlRenderDevice::headless(): " + sdlError("SDL_CreateRGBSurfaceWithFormat failed");
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        error = "SdlRenderDevice::headless(): " + sdlError("SDL_CreateSoftwareRenderer failed");
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    auto ttf = SdlTtfLibrary::acquire(error);
+    if (!ttf) {
+        error = "SdlRenderDevice::headless(): " + error;
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(renderer, surface, std::move(ttf)));
+}
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface,
+                                 std::shared_ptr<SdlTtfLibrary> ttf)
+    : renderer_(renderer),
+      surface_(surface),
+      ttf_(std::move(ttf)),
+      alive_(std::make_shared<bool>(true)) {
+    // IMG_Init only says which optional decoders load; PNG and JPEG are linked in on the
+    // platforms we build for, and a missing one shows up as a clear decode error.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+    if (offscreen_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_DestroyTexture(offscreen_);
+    }
+    *alive_ = false;  // the renderer frees every texture it made
+    SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::unique_ptr<DeviceTexture> SdlRenderDevice::wrap(SDL_Texture* texture, int w, int h) const {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return std::make_unique<SdlDeviceTexture>(texture, w, h, alive_);
+}
+
+// --------------------------------------------------------------------------- resources
+
+glm::ivec2 SdlRenderDevice::outputSize() const {
+    if (offscreen_) return offscreenSize_;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return {0, 0};
+    return {w, h};
+}
+
+std::unique_ptr<DeviceTexture> SdlRenderDevice::createTexture(const ImageData& image) {
+    if (image.empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+        log::error("SdlRenderDevice::createTexture(): the picture's pixels do not match its size " +
+                   std::to_string(image.width) + "x" + std::to_string(image.height));
+        return nullptr;
+    }
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC,
+                                         image.width, image.height);
+    if (!tex) {
+        log::error("SdlRenderDevice::createTexture(): " + sdlError("SDL_CreateTexture failed") +
+                   " for a " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                   " picture");
+        return nullptr;
+    }
+    std::vector<std::uint8_t> converted(image.rgba.size());
+    const int pitch = image.width * 4;
+    if (SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                          pitch, kTextureFormat, converted.data(), pitch) != 0 ||
+        SDL_UpdateTexture(tex, nullptr, converted.data(), pitch) != 0) {
+        log::error("SdlRenderDevice::createTexture(): " + sdlError("uploading the picture failed"));
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    return wrap(tex, image.width, image.height);
+}
+
+bool SdlRenderDevice::decodeImage(std::span<const std::uint8_t> bytes, ImageData& out,
+                                  std::string& error) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) {
+        error = bytes.empty() ? "the file is empty" : "the file is too large";
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) {
+        error = sdlError("SDL_RWFromConstMem failed");
+        return false;
+    }
+    if (!IMG_isPNG(rw) && !IMG_isJPG(rw)) {
+        SDL_RWclose(rw);
+        error = "not a PNG or JPEG picture";
+        return false;
+    }
+    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    if (!loaded) {
+        error = std::string("cannot decode the picture: ") + IMG_GetError();
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        error = sdlError("cannot convert the picture");
+        return false;
+    }
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    const bool locked = SDL_MUSTLOCK(rgba) ? SDL_LockSurface(rgba) == 0 : true;
+    if (locked) {
+        const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+        const size_t row = static_cast<size_t>(rgba->w) * 4;
+        for (int y = 0; y < rgba->h; ++y)
+            std::memcpy(&out.rgba[y * row], src + static_cast<size_t>(y) * rgba->pitch, row);
+        if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
+    }
+    SDL_FreeSurface(rgba);
+    if (!locked) {
+        out = ImageData{};
+        error = sdlError("cannot read the decoded picture");
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<DeviceFont> SdlRenderDevice::openFont(std::span<const std::uint8_t> bytes,
+                                                      int pixelSize, std::string& error) {
+    if (pixelSize <= 0) {
+        error = "the font size " + std::to_string(pixelSize) + " is not positive";
+        return nullptr;
+    }
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) {
+        error = bytes.empty() ? "the font file is empty" : "the font file is too large";
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+    if (!font) {
+        error = std::string("cannot open the font: ") + TTF_GetError();
+        return nullptr;
+    }
+    return std::make_unique<SdlDeviceFont>(ttf_, font, pixelSize);
+}
+
+std::unique_ptr<DeviceTexture> SdlRenderDevice::renderText(DeviceFont& font,
+                                                           std::string_view utf8) {
+    auto* f = dynamic_cast<SdlDeviceFont*>(&font);
+    if (!f || utf8.empty()) return nullptr;
+    SDL_Surface* text =
+        TTF_RenderUTF8_Blended(f->get(), std::string(utf8).c_str(), SDL_Color{255, 255, 255, 255});
+    if (!text) {
+        log::error(std::string("SdlRenderDevice::renderText(): ") + TTF_GetError());
+        return nullptr;
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, text);
+    const int w = text->w, h = text->h;
+    SDL_FreeSurface(text);
+    if (!tex) {
+        log::error("SdlRenderDevice::renderText(): " +
+                   sdlError("SDL_CreateTextureFromSurface failed"));
+        return nullptr;
+    }
+    return wrap(tex, w, h);
+}
+
+// --------------------------------------------------------------------------- drawing
+
+void SdlRenderDevice::clear(Color color) {
+    const SDL_Color c = sdlColor(color);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderDevice::drawTriangles(const DeviceTexture* texture,
+                                    std::span<const Vertex2D> vertices,
+                                    std::span<const int> indices) {
+    SDL_Texture* tex = nullptr;
+    if (texture) {
+        const auto* t = dynamic_cast<const SdlDeviceTexture*>(texture);
+        tex = t ? t->get() : nullptr;
+        if (!tex) return;  // made by another device, or its renderer is gone
+    }
+    const int nIndices = static_cast<int>(std::min<size_t>(indices.size(), INT_MAX));
+    if (vertices.empty() || vertices.size() > static_cast<size_t>(INT_MAX) ||
+        indices.size() > static_cast<size_t>(INT_MAX))
+        return;
+    vertices_.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex2D& v = vertices[i];
+        vertices_[i] = SDL_Vertex{SDL_FPoint{v.position.x, v.position.y}, sdlColor(v.color),
+                                  SDL_FPoint{v.uv.x, v.uv.y}};
+    }
+    if (vertices_.size() == 4 && isSdlQuadIndices(indices.data(), nIndices) &&
+        drawSdlQuad(renderer_, tex, texture ? texture->width() : 0, texture ? texture->height() : 0,
+                    vertices_.data()))
+        return;
+    SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices.empty() ? nullptr : indices.data(), nIndices);
+}
+
+void SdlRenderDevice::fillRect(const PixelRect& rect, Color color) {
+    const SDL_Color c = sdlColor(color);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+void SdlRenderDevice::setClip(const PixelRect* rect) {
+    if (!rect) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    // Whole pixels that the rectangle touches.
+    const int x0 = static_cast<int>(std::floor(rect->x));
+    const int y0 = static_cast<int>(std::floor(rect->y));
+    const int x1 = static_cast<int>(std::ceil(rect->x + std::max(0.0f, rect->w)));
+    const int y1 = static_cast<int>(std::ceil(rect->y + std::max(0.0f, rect->h)));
+    const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderDevice::present() {
+    if (!surface_) SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderDevice::readPixels(ImageData& out) {
+    const glm::ivec2 size = outputSize();
+    if (size.x <= 0 || size.y <= 0) return false;
+    out.width = size.x;
+    out.height = size.y;
+    out.rgba.resize(static_cast<size_t>(size.x) * size.y * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
+                             size.x * 4) != 0) {
+        log::error("SdlRenderDevice::readPixels(): " + sdlError("SDL_RenderReadPixels failed"));
+        out = ImageData{};
+        return false;
+    }
+    return true;
+}
+
+bool SdlRenderDevice::beginOffscreen(glm::ivec2 size) {
+    if (offscreen_ || size.x <= 0 || size.y <= 0) return false;
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+    if (!target) {
+        log::error("SdlRenderDevice::beginOffscreen(): " + sdlError("SDL_CreateTexture failed"));
+        return false;
+    }
+    if (SDL_SetRenderTarget(renderer_, target) != 0) {
+        log::error("SdlRenderDevice::beginOffscreen(): " + sdlError("SDL_SetRenderTarget failed"));
+        SDL_DestroyTexture(target);
+        return false;
+    }
+    offscreen_ = target;
+    offscreenSize_ = size;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return true;
+}
+
+bool SdlRenderDevice::endOffscreen(ImageData& out) {
+    if (!offscreen_) return false;
+    const bool ok = readPixels(out);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(offscreen_);
+    offscreen_ = nullptr;
+    offscreenSize_ = {0, 0};
+    return ok;
+}
+
+bool SdlRenderDevice::savePng(const ImageData& image, const std::string& path, std::string& error) {
+    if (image.empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+        error = "the picture has no pixels";
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height, 32,
+        image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        error = sdlError("SDL_CreateRGBSurfaceWithFormatFrom failed");
+        return false;
+    }
+    // Written next to the target and renamed over it, so a failed write leaves no half file.
+    const std::string temp = path + ".tmp";
+    const int rc = IMG_SavePNG(surface, temp.c_str());
+    SDL_FreeSurface(surface);
+    std::error_code ec;
+    if (rc != 0) {
+        error = std::string("IMG_SavePNG failed: ") + IMG_GetError();
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        error = "cannot move the written file into place: " + ec.message();
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

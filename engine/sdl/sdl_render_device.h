@@ -1,0 +1,79 @@
+#pragma once
+// SdlRenderDevice: the render device on an SDL_Renderer.
+//
+// Two ways to make one:
+//   - onRenderer: on a window's renderer, which the device then owns (destroy the device
+//     before the window); present() shows the frame.
+//   - headless: SDL's software renderer drawing into an ARGB8888 surface of a fixed size;
+//     present() does nothing and readPixels() reads the surface. Needs no video driver.
+//
+// Pictures are decoded by SDL_image (PNG, JPEG), fonts opened by SDL_ttf from memory, text
+// rendered white with TTF_RenderUTF8_Blended and tinted by the vertex colours, triangles
+// drawn with SDL_RenderGeometry (straight alpha blending). Device textures are ARGB8888.
+// Screenshots larger than the output render into a target texture of the same renderer,
+// so every texture already made stays usable.
+//
+// Device textures and fonts may outlive the device: they then release nothing themselves
+// (SDL freed the textures with the renderer) and stay unusable.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/render_device.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace engine {
+
+class SdlTtfLibrary;
+
+class SdlRenderDevice : public RenderDevice {
+public:
+    // nullptr, with `error` saying why, when the renderer is null or lacks what is needed
+    // (it is destroyed then too: the renderer is the device's from this call on).
+    static std::unique_ptr<SdlRenderDevice> onRenderer(SDL_Renderer* renderer, std::string& error);
+    static std::unique_ptr<SdlRenderDevice> headless(glm::ivec2 size, std::string& error);
+    ~SdlRenderDevice() override;
+    SdlRenderDevice(const SdlRenderDevice&) = delete;
+    SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
+
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    bool isHeadless() const { return surface_ != nullptr; }
+
+    glm::ivec2 outputSize() const override;
+    std::unique_ptr<DeviceTexture> createTexture(const ImageData& image) override;
+    bool decodeImage(std::span<const std::uint8_t> bytes, ImageData& out,
+                     std::string& error) override;
+    std::unique_ptr<DeviceFont> openFont(std::span<const std::uint8_t> bytes, int pixelSize,
+                                         std::string& error) override;
+    std::unique_ptr<DeviceTexture> renderText(DeviceFont& font, std::string_view utf8) override;
+    void clear(Color color) override;
+    void drawTriangles(const DeviceTexture* texture, std::span<const Vertex2D> vertices,
+                       std::span<const int> indices) override;
+    void fillRect(const PixelRect& rect, Color color) override;
+    void setClip(const PixelRect* rect) override;
+    void present() override;
+    bool readPixels(ImageData& out) override;
+    bool beginOffscreen(glm::ivec2 size) override;
+    bool endOffscreen(ImageData& out) override;
+    bool savePng(const ImageData& image, const std::string& path, std::string& error) override;
+
+private:
+    SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface,
+                    std::shared_ptr<SdlTtfLibrary> ttf);
+    // Owns `texture` from now on.
+    std::unique_ptr<DeviceTexture> wrap(SDL_Texture* texture, int w, int h) const;
+
+    SDL_Renderer* renderer_;
+    SDL_Surface* surface_;  // headless only
+    std::shared_ptr<SdlTtfLibrary> ttf_;
+    std::shared_ptr<bool> alive_;  // false once the renderer is gone; textures check it
+    SDL_Texture* offscreen_ = nullptr;
+    glm::ivec2 offscreenSize_{0, 0};
+    std::vector<SDL_Vertex> vertices_;  // reused by drawTriangles
+};
+
+}  // namespace engine

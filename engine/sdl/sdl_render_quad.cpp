@@ -1,0 +1,164 @@
+#include "engine/sdl/sdl_render_quad.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr float kSnapPixels = 1e-3f;
+constexpr float kSnapTexels = 1e-3f;
+
+// Values of one coordinate that agree within `eps` become equal.
+template <class Get>
+void snapTogether(SDL_Vertex v[4], float eps, Get get) {
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j)
+            if (std::fabs(get(v[i]) - get(v[j])) < eps) get(v[j]) = get(v[i]);
+}
+
+void snapToTexel(float& uv, int size) {
+    const float texels = uv * static_cast<float>(size);
+    const float whole = std::round(texels);
+    if (std::fabs(texels - whole) < kSnapTexels) uv = whole / static_cast<float>(size);
+}
+
+bool sameColor(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// The quad as an axis-aligned rectangle on screen and in the texture.
+struct RectQuad {
+    float x0, y0, x1, y1;  // screen, x0 < x1, y0 < y1
+    float u0, v0, u1, v1;  // texture, u0 != u1, v0 != v1 (either order)
+    int cornerOf[4];       // vertex index at screen TL, TR, BR, BL
+    bool transposed;       // screen x runs along texture v
+};
+
+bool asRectQuad(const SDL_Vertex v[4], RectQuad& q) {
+    float xs[4], ys[4];
+    for (int i = 0; i < 4; ++i) xs[i] = v[i].position.x, ys[i] = v[i].position.y;
+    q.x0 = *std::min_element(xs, xs + 4), q.x1 = *std::max_element(xs, xs + 4);
+    q.y0 = *std::min_element(ys, ys + 4), q.y1 = *std::max_element(ys, ys + 4);
+    if (!(q.x0 < q.x1) || !(q.y0 < q.y1)) return false;
+    bool seen[4] = {false, false, false, false};
+    for (int i = 0; i < 4; ++i) {
+        const bool left = xs[i] == q.x0, right = xs[i] == q.x1;
+        const bool top = ys[i] == q.y0, bottom = ys[i] == q.y1;
+        if (!(left || right) || !(top || bottom)) return false;
+        const int corner = top ? (left ? 0 : 1) : (right ? 2 : 3);
+        if (seen[corner]) return false;
+        seen[corner] = true;
+        q.cornerOf[corner] = i;
+    }
+    const SDL_FPoint tl = v[q.cornerOf[0]].tex_coord, tr = v[q.cornerOf[1]].tex_coord;
+    const SDL_FPoint br = v[q.cornerOf[2]].tex_coord, bl = v[q.cornerOf[3]].tex_coord;
+    // Affine and axis-aligned in the texture: the edges from TL run along u and v, and the
+    // opposite corner closes the rectangle (exact comparisons: the values were snapped).
+    const bool straight = tr.y == tl.y && bl.x == tl.x && tr.x != tl.x && bl.y != tl.y &&
+                          br.x == tr.x && br.y == bl.y;
+    const bool transposed = tr.x == tl.x && bl.y == tl.y && tr.y != tl.y && bl.x != tl.x &&
+                            br.x == bl.x && br.y == tr.y;
+    if (!straight && !transposed) return false;
+    q.transposed = transposed;
+    q.u0 = tl.x, q.v0 = tl.y, q.u1 = br.x, q.v1 = br.y;
+    return true;
+}
+
+// Where SDL_RenderCopyEx puts a texture corner (a = right, b = bottom) after the flip and
+// `turns` clockwise quarter turns: (right, bottom) on screen.
+void land(int a, int b, bool flipH, int turns, int& x, int& y) {
+    x = flipH ? 1 - a : a;
+    y = b;
+    for (int t = 0; t < turns; ++t) {
+        const int nx = 1 - y;
+        y = x;
+        x = nx;
+    }
+}
+
+bool blit(SDL_Renderer* renderer, SDL_Texture* texture, int texW, int texH, const SDL_Vertex v[4],
+          const RectQuad& q) {
+    const float uMin = std::min(q.u0, q.u1), uMax = std::max(q.u0, q.u1);
+    const float vMin = std::min(q.v0, q.v1), vMax = std::max(q.v0, q.v1);
+    const float sx = uMin * texW, sy = vMin * texH, sw = (uMax - uMin) * texW,
+                sh = (vMax - vMin) * texH;
+    const auto whole = [](float f) { return std::fabs(f - std::round(f)) < kSnapTexels; };
+    if (!whole(sx) || !whole(sy) || !whole(sw) || !whole(sh)) return false;
+    const SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
+                       static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
+    if (src.x < 0 || src.y < 0 || src.x + src.w > texW || src.y + src.h > texH) return false;
+
+    // Which texture corner (a, b) each screen corner shows.
+    int a[4], b[4];
+    for (int c = 0; c < 4; ++c) {
+        const SDL_FPoint uv = v[q.cornerOf[c]].tex_coord;
+        a[c] = uv.x == uMax ? 1 : 0;
+        b[c] = uv.y == vMax ? 1 : 0;
+    }
+    static constexpr int kCornerX[4] = {0, 1, 1, 0}, kCornerY[4] = {0, 0, 1, 1};
+    for (int flip = 0; flip < 2; ++flip)
+        for (int turns = 0; turns < 4; ++turns) {
+            bool match = true;
+            for (int c = 0; c < 4 && match; ++c) {
+                int x = 0, y = 0;
+                land(a[c], b[c], flip == 1, turns, x, y);
+                match = x == kCornerX[c] && y == kCornerY[c];
+            }
+            if (!match) continue;
+            const float w = q.x1 - q.x0, h = q.y1 - q.y0;
+            const float cx = (q.x0 + q.x1) * 0.5f, cy = (q.y0 + q.y1) * 0.5f;
+            const bool quarter = turns % 2 == 1;
+            const float dw = quarter ? h : w, dh = quarter ? w : h;
+            const SDL_FRect dst{cx - dw * 0.5f, cy - dh * 0.5f, dw, dh};
+            const SDL_Color c = v[0].color;
+            SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(texture, c.a);
+            SDL_RenderCopyExF(renderer, texture, &src, &dst, 90.0 * turns, nullptr,
+                              flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+            return true;
+        }
+    return false;
+}
+
+// Starts the corner order at the top-right, so the shared diagonal runs from top-right to
+// bottom-left and SDL rasterises the triangles instead of blitting a transposed picture.
+void startAtTopRight(SDL_Vertex v[4], const RectQuad& q) {
+    const int first = q.cornerOf[1];
+    SDL_Vertex rotated[4];
+    for (int i = 0; i < 4; ++i) rotated[i] = v[(first + i) % 4];
+    for (int i = 0; i < 4; ++i) v[i] = rotated[i];
+}
+
+}  // namespace
+
+bool isSdlQuadIndices(const int* indices, int count) {
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (count != 6 || !indices) return false;
+    for (int i = 0; i < 6; ++i)
+        if (indices[i] != kQuad[i]) return false;
+    return true;
+}
+
+bool drawSdlQuad(SDL_Renderer* renderer, SDL_Texture* texture, int texW, int texH,
+                 SDL_Vertex v[4]) {
+    snapTogether(v, kSnapPixels, [](SDL_Vertex& x) -> float& { return x.position.x; });
+    snapTogether(v, kSnapPixels, [](SDL_Vertex& x) -> float& { return x.position.y; });
+    if (!texture || texW <= 0 || texH <= 0) return false;  // SDL fills flat rectangles well
+    for (int i = 0; i < 4; ++i) {
+        snapToTexel(v[i].tex_coord.x, texW);
+        snapToTexel(v[i].tex_coord.y, texH);
+    }
+    RectQuad q;
+    if (!asRectQuad(v, q)) return false;
+    const bool oneColor = sameColor(v[0].color, v[1].color) && sameColor(v[0].color, v[2].color) &&
+                          sameColor(v[0].color, v[3].color);
+    if (oneColor && blit(renderer, texture, texW, texH, v, q)) return true;
+    if (q.transposed) startAtTopRight(v, q);
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,244 @@
+// The SDL render device itself: decoding refuses what is not a picture, text renders white
+// and takes the vertex colour, flat triangles and rectangles blend, clipping holds, and
+// device textures outlive their device safely; quads are shaped for SDL's fast path.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <iterator>
+
+#include "engine/sdl/sdl_render_device.h"
+#include "engine/sdl/sdl_render_quad.h"
+#include "render_fixture.h"
+
+namespace {
+
+using namespace render_test;
+using engine::Color;
+
+class SdlRenderDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        device = engine::SdlRenderDevice::headless({64, 32}, error);
+        ASSERT_TRUE(device) << error;
+    }
+    engine::ImageData pixels() {
+        engine::ImageData img;
+        EXPECT_TRUE(device->readPixels(img));
+        return img;
+    }
+    std::unique_ptr<engine::SdlRenderDevice> device;
+};
+
+TEST_F(SdlRenderDeviceTest, HeadlessDeviceHasItsSizeAndRefusesNone) {
+    EXPECT_EQ(device->outputSize(), glm::ivec2(64, 32));
+    EXPECT_TRUE(device->isHeadless());
+    std::string error;
+    EXPECT_EQ(engine::SdlRenderDevice::headless({0, 10}, error), nullptr);
+    EXPECT_NE(error.find("0x10"), std::string::npos) << error;
+    EXPECT_EQ(engine::SdlRenderDevice::onRenderer(nullptr, error), nullptr);
+}
+
+TEST_F(SdlRenderDeviceTest, DecodeRefusesWhatIsNotAPngOrJpeg) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const char* why;
+    } cases[] = {{"empty", {}, "empty"},
+                 {"text", {'h', 'e', 'l', 'l', 'o'}, "not a PNG or JPEG"},
+                 {"gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}, "not a PNG or JPEG"},
+                 {"cut png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0}, "cannot decode"}};
+    for (const Case& c : cases) {
+        engine::ImageData img;
+        std::string error;
+        EXPECT_FALSE(device->decodeImage(c.bytes, img, error)) << c.what;
+        EXPECT_NE(error.find(c.why), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST_F(SdlRenderDeviceTest, FlatTrianglesAndRectanglesBlendAndClipHolds) {
+    device->clear(Color(0, 0, 0, 1));
+    const engine::Vertex2D v[3] = {{{0, 0}, Color(1, 0, 0, 1), {0, 0}},
+                                   {{64, 0}, Color(1, 0, 0, 1), {0, 0}},
+                                   {{0, 32}, Color(1, 0, 0, 1), {0, 0}}};
+    const int idx[3] = {0, 1, 2};
+    device->drawTriangles(nullptr, v, idx);
+    const engine::PixelRect clip{32, 0, 32, 32};
+    device->setClip(&clip);
+    device->fillRect({0, 0, 64, 32}, Color(0, 0, 1, 0.5f));
+    device->setClip(nullptr);
+    const auto img = pixels();
+    EXPECT_TRUE(near(pixelAt(img, 2, 2), kRed)) << "outside the clip";
+    EXPECT_TRUE(near(pixelAt(img, 34, 2), {128, 0, 128, 255}));
+    EXPECT_TRUE(near(pixelAt(img, 60, 30), {0, 0, 128, 255}));
+}
+
+TEST_F(SdlRenderDeviceTest, TextIsWhiteAndTakesTheVertexColour) {
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", std::ios::binary);
+    if (!in) GTEST_SKIP() << "no DejaVu font on this machine";
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::string error;
+    auto font = device->openFont(bytes, 24, error);
+    ASSERT_TRUE(font) << error;
+    EXPECT_EQ(font->pixelSize(), 24);
+    const glm::ivec2 size = font->measure("II");
+    EXPECT_GT(size.x, 0);
+    EXPECT_GE(font->lineHeight(), size.y / 2);
+    EXPECT_EQ(device->renderText(*font, ""), nullptr) << "empty text draws nothing";
+
+    auto text = device->renderText(*font, "\xe2\x96\x88");  // a full block
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->width(), font->measure("\xe2\x96\x88").x);
+    device->clear(Color(0, 0, 0, 1));
+    const float w = static_cast<float>(text->width()), h = static_cast<float>(text->height());
+    const engine::Vertex2D quad[4] = {{{0, 0}, Color(0, 1, 0, 1), {0, 0}},
+                                      {{w, 0}, Color(0, 1, 0, 1), {1, 0}},
+                                      {{w, h}, Color(0, 1, 0, 1), {1, 1}},
+                                      {{0, h}, Color(0, 1, 0, 1), {0, 1}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    device->drawTriangles(text.get(), quad, idx);
+    const auto img = pixels();
+    EXPECT_TRUE(near(pixelAt(img, static_cast<int>(w / 2), static_cast<int>(h / 2)), kGreen, 8));
+
+    EXPECT_EQ(device->openFont(bytes, 0, error), nullptr);
+    const std::vector<std::uint8_t> junk(100, 7);
+    EXPECT_EQ(device->openFont(junk, 12, error), nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(SdlRenderDeviceTest, TexturesAndFontsMayOutliveTheirDevice) {
+    auto tex = device->createTexture(solidTexture(4, 4, kRed)->image());
+    ASSERT_TRUE(tex);
+    std::unique_ptr<engine::DeviceFont> font;
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::string error;
+    if (!bytes.empty()) font = device->openFont(bytes, 12, error);
+    device.reset();
+    tex.reset();   // must not touch the freed renderer
+    font.reset();  // closes after the device's SDL_ttf hold went
+    SUCCEED();
+}
+
+TEST_F(SdlRenderDeviceTest, TextureSeenByASecondDeviceIsMadeAgainForIt) {
+    auto picture = solidTexture(4, 4, kGreen);
+    engine::DeviceTexture* first = picture->deviceTexture(*device);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(picture->deviceTexture(*device), first) << "made once per device";
+    std::string error;
+    auto other = engine::SdlRenderDevice::headless({8, 8}, error);
+    ASSERT_TRUE(other);
+    engine::DeviceTexture* second = picture->deviceTexture(*other);
+    ASSERT_NE(second, nullptr);
+    other->clear(Color(0, 0, 0, 1));
+    const engine::Vertex2D quad[4] = {{{0, 0}, Color(), {0, 0}},
+                                      {{8, 0}, Color(), {1, 0}},
+                                      {{8, 8}, Color(), {1, 1}},
+                                      {{0, 8}, Color(), {0, 1}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    other->drawTriangles(second, quad, idx);
+    engine::ImageData img;
+    ASSERT_TRUE(other->readPixels(img));
+    EXPECT_TRUE(near(pixelAt(img, 4, 4), kGreen));
+}
+
+}  // namespace
+
+namespace {
+
+// Every way a picture can lie on an axis-aligned rectangle (four quarter turns, each
+// mirrored or not), with the corners handed over starting at each corner, exactly or with
+// the rounding skews a world matrix leaves: each quadrant of the screen rectangle must
+// show the texture quadrant that the affine mapping puts there.
+TEST(SdlQuadTest, QuarterTurnedAndMirroredPicturesLandWhereTheirCornersSay) {
+    std::string error;
+    auto device = engine::SdlRenderDevice::headless({100, 100}, error);
+    ASSERT_TRUE(device) << error;
+    // Texture quadrants: top-left red, top-right green, bottom-left blue, bottom-right white.
+    engine::ImageData img;
+    img.width = img.height = 64;
+    img.rgba.resize(64 * 64 * 4);
+    const Rgba quadrant[4] = {kRed, kGreen, kBlue, kWhite};
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const Rgba& c = quadrant[(y >= 32) * 2 + (x >= 32)];
+            std::uint8_t* p = &img.rgba[(static_cast<size_t>(y) * 64 + x) * 4];
+            p[0] = static_cast<std::uint8_t>(c.r), p[1] = static_cast<std::uint8_t>(c.g);
+            p[2] = static_cast<std::uint8_t>(c.b), p[3] = 255;
+        }
+    auto tex = device->createTexture(img);
+    ASSERT_TRUE(tex);
+    // Screen corners TL, TR, BR, BL and the uv corners of the same names.
+    const glm::vec2 screen[4] = {{10, 10}, {90, 10}, {90, 90}, {10, 90}};
+    const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const int texQuadrantOfUvCorner[4] = {0, 1, 3, 2};
+    const int probe[4][2] = {{30, 30}, {70, 30}, {70, 70}, {30, 70}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    for (float skew : {0.0f, 2e-5f})
+        for (int mirror = 0; mirror < 2; ++mirror)
+            for (int turn = 0; turn < 4; ++turn)
+                for (int start = 0; start < 4; ++start) {
+                    const auto uvCornerAt = [&](int c) {
+                        return mirror ? (4 - c + turn) % 4 : (c + turn) % 4;
+                    };
+                    engine::Vertex2D v[4];
+                    for (int i = 0; i < 4; ++i) {
+                        const int c = (start + i) % 4;
+                        v[i] = {screen[c] + glm::vec2(i == 1 ? skew : 0, i == 2 ? -skew : 0),
+                                Color(), uv[uvCornerAt(c)]};
+                    }
+                    device->clear(Color(0, 0, 0, 1));
+                    device->drawTriangles(tex.get(), v, idx);
+                    engine::ImageData out;
+                    ASSERT_TRUE(device->readPixels(out));
+                    for (int c = 0; c < 4; ++c)
+                        EXPECT_TRUE(near(pixelAt(out, probe[c][0], probe[c][1]),
+                                         quadrant[texQuadrantOfUvCorner[uvCornerAt(c)]]))
+                            << "mirror " << mirror << ", turn " << turn << ", start " << start
+                            << ", skew " << skew << ", screen corner " << c;
+                }
+}
+
+TEST(SdlQuadTest, TintedTurnedPicturesAndGradientsKeepTheirColours) {
+    std::string error;
+    auto device = engine::SdlRenderDevice::headless({100, 100}, error);
+    ASSERT_TRUE(device) << error;
+    auto tex = device->createTexture(splitTexture(64, 64, kWhite, kWhite)->image());
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    const Color tint(0.5f, 1, 0, 1);
+    // A quarter-turned, tinted quad: one colour, drawn as a blit.
+    const engine::Vertex2D turned[4] = {{{10, 10}, tint, {0, 1}},
+                                        {{90, 10}, tint, {0, 0}},
+                                        {{90, 90}, tint, {1, 0}},
+                                        {{10, 90}, tint, {1, 1}}};
+    device->clear(Color(0, 0, 0, 1));
+    device->drawTriangles(tex.get(), turned, idx);
+    engine::ImageData out;
+    ASSERT_TRUE(device->readPixels(out));
+    EXPECT_TRUE(near(pixelAt(out, 50, 50), {128, 255, 0, 255}));
+    // The tint does not stay on the texture for the next draw.
+    const engine::Vertex2D plain[4] = {{{10, 10}, Color(), {0, 0}},
+                                       {{90, 10}, Color(), {1, 0}},
+                                       {{90, 90}, Color(), {1, 1}},
+                                       {{10, 90}, Color(), {0, 1}}};
+    device->drawTriangles(tex.get(), plain, idx);
+    ASSERT_TRUE(device->readPixels(out));
+    EXPECT_TRUE(near(pixelAt(out, 50, 50), kWhite));
+    // Corner colours that differ are interpolated, not replaced by one of them.
+    const engine::Vertex2D gradient[4] = {{{10, 10}, Color(1, 0, 0, 1), {0, 0}},
+                                          {{90, 10}, Color(0, 0, 1, 1), {1, 0}},
+                                          {{90, 90}, Color(0, 0, 1, 1), {1, 1}},
+                                          {{10, 90}, Color(1, 0, 0, 1), {0, 1}}};
+    device->drawTriangles(tex.get(), gradient, idx);
+    ASSERT_TRUE(device->readPixels(out));
+    EXPECT_TRUE(near(pixelAt(out, 50, 50), {128, 0, 128, 255}, 10));
+}
+
+TEST(SdlQuadTest, OnlyTheQuadIndexListIsTakenForAQuad) {
+    EXPECT_TRUE(engine::isSdlQuadIndices(std::array<int, 6>{0, 1, 2, 0, 2, 3}.data(), 6));
+    EXPECT_FALSE(engine::isSdlQuadIndices(std::array<int, 6>{0, 1, 2, 2, 3, 0}.data(), 6));
+    EXPECT_FALSE(engine::isSdlQuadIndices(std::array<int, 6>{0, 1, 2, 0, 2, 3}.data(), 3));
+}
+
+}  // namespace
