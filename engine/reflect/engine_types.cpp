@@ -1,4 +1,5 @@
 #include "engine/audio/audio_source.h"
+#include "engine/automation/script_probe.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/render/animation.h"
@@ -18,6 +19,8 @@ namespace engine {
 
 void registerEngineTypes(TypeRegistry& registry) {
     registry.add(Component::staticClass());
+    // automation: a probe that scripts and end-to-end scenes use to see clicks and taps
+    registry.add<ScriptProbe>();
     // audio
     registry.add<AudioSource>();
     // physics

@@ -1,0 +1,163 @@
+#include "engine/sdl/sdl_app.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/automation/frame_driver.h"
+#include "engine/automation/script_runner.h"
+#include "engine/core/active_scene.h"
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/core/preferences.h"
+#include "engine/core/random.h"
+#include "engine/reflect/type_registry.h"
+#include "engine/sdl/sdl_runtime.h"
+
+#ifndef PT_INSTALL_DATADIR
+#define PT_INSTALL_DATADIR ""
+#endif
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool looksLikeAssets(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(p / "scenes", ec) || fs::is_directory(p / "resources", ec);
+}
+
+fs::path executableFolder() {
+    if (char* base = SDL_GetBasePath()) {
+        fs::path p(base);
+        SDL_free(base);
+        return p;
+    }
+    std::error_code ec;
+    return fs::read_symlink("/proc/self/exe", ec).parent_path();
+}
+
+// Frame pacing without vsync: the rest of a 60 fps frame is slept away.
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+}  // namespace
+
+std::string findAssetsFolder(const Options& options) {
+    if (!options.assetsDir.empty())
+        return looksLikeAssets(options.assetsDir) ? fs::absolute(options.assetsDir).string() : "";
+    const fs::path exe = executableFolder();
+    const fs::path candidates[] = {exe / "assets", exe / ".." / "assets",
+                                   exe / ".." / "share" / "picture-tiles",
+                                   fs::path(PT_INSTALL_DATADIR)};
+    for (const fs::path& c : candidates)
+        if (!c.empty() && looksLikeAssets(c)) return fs::weakly_canonical(c).string();
+    return "";
+}
+
+int runApp(const Options& options, const AppHooks& hooks) {
+    if (!options.logFile.empty()) log::openFile(options.logFile);
+    if (options.seed)
+        random::seed(*options.seed);
+    else
+        random::seedFromOS();
+    if (options.platform) app::setPlatform(*options.platform);
+    if (!options.dataDir.empty()) paths::setDataDir(options.dataDir);
+    if (!options.cacheDir.empty()) paths::setCacheDir(options.cacheDir);
+
+    // A script is read whole before anything starts, so a bad one costs nothing.
+    std::unique_ptr<FrameDriver> driver;
+    if (!options.script.empty()) {
+        std::string error;
+        driver = makeScriptDriver(options.script, error);
+        if (!driver) {
+            std::fprintf(stderr, "picture-tiles: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    const std::string assets = findAssetsFolder(options);
+    if (assets.empty()) {
+        std::fprintf(stderr, "picture-tiles: no assets folder found%s%s\n",
+                     options.assetsDir.empty() ? "" : " at ", options.assetsDir.c_str());
+        return 1;
+    }
+
+    registerEngineTypes(TypeRegistry::shared());
+    if (hooks.registerTypes) hooks.registerTypes();
+
+    const fs::path data = paths::dataDir();
+    if (!data.empty()) Preferences::shared().open(data / "preferences.json");
+
+    RuntimeConfig config;
+    config.headless = options.headless;
+    config.size = {options.width, options.height};
+    config.assetsDir = assets;
+    config.fixedStep = options.fixedStep();
+    std::string error;
+    SdlRuntime::Failure failure{};
+    std::unique_ptr<SdlRuntime> runtime = SdlRuntime::create(config, error, failure);
+    if (!runtime) {
+        std::fprintf(stderr, "picture-tiles: %s\n", error.c_str());
+        return 1;
+    }
+    Engine& engine = runtime->engine();
+    if (hooks.started) hooks.started(engine);
+    if (!engine.loadSceneNow(options.scene)) {
+        std::fprintf(stderr, "picture-tiles: the scene \"%s\" could not be loaded\n",
+                     options.scene.c_str());
+        return 1;
+    }
+
+    app::clearQuit();
+    std::uint64_t frames = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    int code = 0;
+    for (;;) {
+        if (!runtime->pumpEvents()) break;
+        if (runtime->paused() && !driver) {
+            runtime->waitForEvents(250);  // a minimised window costs nothing
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+        if (driver) driver->beforeFrame(engine);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        engine.step(static_cast<double>(now - last) / ticks);
+        last = now;
+        if (driver) {
+            driver->afterFrame(engine);
+            if (driver->finished()) {
+                code = driver->exitCode();
+                break;
+            }
+        }
+        if (engine.quitRequested()) break;
+        if (options.maxFrames && ++frames >= *options.maxFrames) {
+            if (driver) {
+                // A script cut short proves nothing: report it rather than pass.
+                std::fprintf(stderr,
+                             "picture-tiles: %s: the script had not finished after %llu frames\n",
+                             options.script.c_str(),
+                             static_cast<unsigned long long>(*options.maxFrames));
+                code = 1;
+            }
+            break;
+        }
+        if (!runtime->headless()) {
+            const double spent =
+                static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
+            if (spent < kFrameSeconds)
+                SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+        }
+    }
+    runtime.reset();
+    log::closeFile();
+    return code;
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+// SdlRuntime: one running game on SDL. It opens the window (or, headless, an offscreen
+// software surface), the audio device, and assembles an engine with every subsystem in
+// frame order:
+//     ResourceStore, Input, UISystem, Physics2D, AudioSystem, SimulatedAdsSdk, RenderSystem
+// (Input before the UI so the UI sees this frame's input; rendering last, with the UI and
+// the simulated advert as overlays on top of the world). Scenes come from
+// "scenes/NAME.json" of the assets folder.
+//
+// Windowed, it draws with SDL's software renderer (no GPU needed; with nothing changing
+// nothing is drawn or presented) into a resizable, high-DPI aware portrait window.
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+struct SDL_Window;
+
+namespace engine {
+
+class Engine;
+class Input;
+class RenderSystem;
+class ResourceStore;
+class SdlFileReader;
+class SdlRenderDevice;
+class UISystem;
+
+struct RuntimeConfig {
+    bool headless = false;
+    glm::ivec2 size{540, 960};  // window (window coordinates) or offscreen surface (pixels)
+    std::string assetsDir;       // the assets root: scenes/, resources/
+    double fixedStep = 0;        // seconds; 0 = real time
+    std::string title = "Picture Tiles";
+};
+
+class SdlRuntime {
+public:
+    enum class Failure { None, NoDisplay, Other };
+    // nullptr with `error` (one line) when it cannot start.
+    static std::unique_ptr<SdlRuntime> create(const RuntimeConfig& config, std::string& error,
+                                              Failure& failure);
+    ~SdlRuntime();
+    SdlRuntime(const SdlRuntime&) = delete;
+    SdlRuntime& operator=(const SdlRuntime&) = delete;
+
+    Engine& engine() { return *engine_; }
+    ResourceStore& resources() { return *resources_; }
+    RenderSystem& renderSystem() { return *render_; }
+    Input& input() { return *input_; }
+    UISystem& ui() { return *ui_; }
+    SdlRenderDevice& device() { return *device_; }
+    bool headless() const { return config_.headless; }
+
+    // Handles the platform's pending events. False once the window has been closed.
+    bool pumpEvents();
+    // Minimised or hidden: nothing to draw; the caller should wait instead of stepping.
+    bool paused() const { return paused_; }
+    // Sleeps until an event arrives or `maxMillis` pass.
+    void waitForEvents(int maxMillis);
+
+private:
+    explicit SdlRuntime(const RuntimeConfig& config);
+    bool start(std::string& error, Failure& failure);
+    void assemble();
+
+    RuntimeConfig config_;
+    bool sdlStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    bool paused_ = false;
+    struct Pump;
+    std::unique_ptr<Pump> pump_;
+    // Declaration order is destruction order reversed: the engine (and every texture and
+    // sound it holds) goes before the files, the device and the window.
+    std::unique_ptr<SdlRenderDevice> device_;
+    std::unique_ptr<SdlFileReader> files_;
+    std::unique_ptr<Engine> engine_;
+    ResourceStore* resources_ = nullptr;
+    Input* input_ = nullptr;
+    UISystem* ui_ = nullptr;
+    RenderSystem* render_ = nullptr;
+};
+
+}  // namespace engine
