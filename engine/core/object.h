@@ -18,6 +18,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
+#include "engine/reflect/class_desc.h"
 
 namespace engine {
 
@@ -86,15 +87,26 @@ public:
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t) return t;
+            if (T* t = as<T>(*c)) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t) out.push_back(t);
+            if (T* t = as<T>(*c)) out.push_back(t);
         return out;
+    }
+    // `c` as a T, or nullptr. Described component classes are matched by walking their class
+    // descriptions (a few pointer comparisons); anything else (interfaces) by dynamic_cast.
+    template <class T, class C = Component>  // C keeps Component a dependent type here
+    static T* as(C& c) {
+        if constexpr (requires { T::staticClass(); }) {
+            const ClassDesc& d = T::staticClass();
+            if (d.type == &typeid(T))  // T describes itself (not only an ancestor)
+                return c.classDesc().isA(d) ? static_cast<T*>(&c) : nullptr;
+        }
+        return dynamic_cast<T*>(&c);
     }
     // This object first, then descendants depth first; inactive objects only when asked.
     template <class T>

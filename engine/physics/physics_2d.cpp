@@ -12,7 +12,7 @@ template <class F>
 void Physics2D::visit(Object& object, std::size_t& order, F& f) {
     if (!object.activeSelf() || object.destroyRequested()) return;
     for (const auto& c : object.components()) {
-        auto* box = dynamic_cast<BoxCollider2D*>(c.get());
+        auto* box = Object::as<BoxCollider2D>(*c);
         if (box && box->enabled() && !box->destroyRequested()) f(*box, order++);
     }
     for (const auto& child : object.children()) visit(*child, order, f);

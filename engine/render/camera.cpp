@@ -72,7 +72,7 @@ Camera* Camera::main(Engine& engine) {
     forEachActiveObject(engine, [&](Object& o) {
         if (found) return;
         for (const auto& c : o.components())
-            if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->enabled()) {
+            if (auto* cam = Object::as<Camera>(*c); cam && cam->enabled()) {
                 found = cam;
                 return;
             }

@@ -45,7 +45,7 @@ void RenderSystem::gather(const Camera& camera, glm::ivec2 size) {
 
     forEachActiveObject(engine_, [&](Object& object) {
         for (const auto& c : object.components()) {
-            auto* r = dynamic_cast<Renderer*>(c.get());
+            auto* r = Object::as<Renderer>(*c);
             if (!r || !r->enabled()) continue;
             quads_.clear();
             r->appendQuads(quads_);

@@ -22,7 +22,7 @@ namespace {
 template <class F>
 void forEachGraphic(Object& object, F&& f) {
     for (const auto& c : object.components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) f(*g);
+        if (auto* g = Object::as<Graphic>(*c); g && g->enabled()) f(*g);
 }
 
 // Visits the raycast targets of one canvas under a point, in drawing order.
@@ -81,9 +81,9 @@ void UISystem::refresh() {
         uiwalk::walkCanvas(*canvas, canvas->rectFor(screenSize_), [](Object& o, const UIRect& rect) {
             for (const auto& c : o.components()) {
                 if (!c->enabled()) continue;
-                if (auto* grid = dynamic_cast<GridLayout*>(c.get()))
+                if (auto* grid = Object::as<GridLayout>(*c))
                     grid->layoutChildren(rect.size);
-                else if (auto* button = dynamic_cast<Button*>(c.get()))
+                else if (auto* button = Object::as<Button>(*c))
                     button->applyTransition();
             }
         });

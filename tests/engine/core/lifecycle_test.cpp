@@ -63,6 +63,7 @@ struct Scenario {
     const char* name;
     std::function<void(engine::Engine&)> run;
     Calls expected;
+    friend void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 };
 
 class LifecycleTest : public testing::TestWithParam<Scenario> {
