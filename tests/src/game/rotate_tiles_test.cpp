@@ -1,0 +1,326 @@
+// The rotate-tiles puzzle in the real scene: the deal, the turn routine and its timing, the
+// dropped taps, the victory with its sound, effect and closing gaps, the restart, the hint
+// and the back key.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/rect_transform.h"
+#include "tests/src/game/rotate_tiles_scene.h"
+
+namespace game_test {
+namespace {
+
+constexpr const char* kTurnSound = "audio: one-shot Sounds/turn on Main Camera";
+constexpr const char* kVictorySound = "audio: one-shot Sounds/victory on Main Camera";
+
+using RotateTilesTest = RotateTilesScene;
+
+float Relative(float degrees, float from) {
+    float d = degrees - from;
+    while (d < -0.01f) d += 360.0f;
+    return d;
+}
+
+std::vector<engine::Object*> Effects(engine::Engine& e) {
+    std::vector<engine::Object*> out;
+    for (const auto& root : e.scene().roots())
+        if (root->getComponentInChildren<engine::ParticleSystem>(true)) out.push_back(root.get());
+    return out;
+}
+
+// Every tile draws its facing from the shared generator, in tile order, once per tile when
+// the board does not come out straight; the tile's rotation is exactly that facing.
+TEST_F(RotateTilesTest, FacingsAreDrawnInTileOrderAndSetTheRotation) {
+    engine::random::seed(42);
+    std::vector<Facing> predicted;
+    for (int i = 0; i < 12; ++i) predicted.push_back(static_cast<Facing>(engine::random::rangeInt(0, 4)));
+    ASSERT_NO_FATAL_FAILURE(Start(42));
+    EXPECT_EQ(Facings(), predicted);
+    for (Tile* t : Tiles())
+        EXPECT_NEAR(ClockwiseDegrees(*t), Tile::FACING_ANGLE[static_cast<int>(t->CurFacing())], 1e-3f);
+}
+
+TEST_F(RotateTilesTest, SmallestBoardsAreNeverDealtStraight) {
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        Select("Portraits", "0", 0);
+        ASSERT_NO_FATAL_FAILURE(Start(seed));
+        bool straight = true;
+        for (Facing f : Facings()) straight = straight && f == Facing::ANGLE_0;
+        EXPECT_FALSE(straight) << "seed " << seed;
+        runtime.reset();
+    }
+}
+
+// A turn shows 18, 36, 54, 72 and 90 degrees past the old facing, 0.025 s apart; the facing
+// changes only at its end, at least 0.15 s after the tap, and the 108-degree pose is never shown.
+TEST_F(RotateTilesTest, TurnStepsEvery25MsAndChangesTheFacingOnlyAtTheEnd) {
+    ASSERT_NO_FATAL_FAILURE(Start(3));
+    Tile& tile = *Tiles()[4];
+    const Facing before = tile.CurFacing();
+    const float from = ClockwiseDegrees(tile);
+    engine::LogCapture log;
+    TapTile(tile);
+    ASSERT_TRUE(game->IsRotating());
+    EXPECT_EQ(log.count(kTurnSound), 1);
+    const double tapTime = engine().time().time;
+
+    std::vector<float> poses;
+    double endTime = -1;
+    for (int frame = 0; frame < 40 && endTime < 0; ++frame) {
+        Step();
+        if (tile.CurFacing() != before) {
+            endTime = engine().time().time;
+            break;
+        }
+        const float rel = Relative(ClockwiseDegrees(tile), from);
+        if (poses.empty() || std::fabs(poses.back() - rel) > 0.01f) poses.push_back(rel);
+    }
+    ASSERT_GT(endTime, 0) << "the turn never ended";
+    ASSERT_EQ(poses.size(), 6u);
+    const float expected[] = {0, 18, 36, 54, 72, 90};
+    for (size_t i = 0; i < poses.size(); ++i) EXPECT_NEAR(poses[i], expected[i], 1e-2f);
+    EXPECT_GE(endTime - tapTime, 0.15 - 1e-6);
+    EXPECT_EQ(static_cast<int>(tile.CurFacing()), (static_cast<int>(before) + 1) % 4);
+    EXPECT_NEAR(ClockwiseDegrees(tile), Tile::FACING_ANGLE[static_cast<int>(tile.CurFacing())], 1e-3f);
+    EXPECT_FALSE(game->IsRotating());
+}
+
+TEST_F(RotateTilesTest, FourTurnsBringATileBackAndTheFacingAfter270IsStraight) {
+    ASSERT_NO_FATAL_FAILURE(Start(5));
+    Tile& tile = *Tiles()[0];
+    tile.SetCurFacing(Facing::ANGLE_180);
+    Tiles()[1]->SetCurFacing(Facing::ANGLE_90);  // keeps the board from being solved
+    const Facing expected[] = {Facing::ANGLE_270, Facing::ANGLE_0, Facing::ANGLE_90,
+                               Facing::ANGLE_180};
+    for (Facing f : expected) {
+        TurnTile(tile);
+        EXPECT_EQ(tile.CurFacing(), f);
+    }
+    EXPECT_FALSE(game->IsRoundWon());
+}
+
+// While one tile turns, a tap on another has no effect and plays nothing.
+TEST_F(RotateTilesTest, SecondTileTapDuringATurnIsDroppedSilently) {
+    ASSERT_NO_FATAL_FAILURE(Start(7));
+    Tile& first = *Tiles()[0];
+    Tile& second = *Tiles()[1];
+    const Facing firstBefore = first.CurFacing(), secondBefore = second.CurFacing();
+    const float secondAngle = ClockwiseDegrees(second);
+    engine::LogCapture log;
+    TapTile(first);
+    TapTile(second);
+    ASSERT_TRUE(game->IsRotating());
+    StepSeconds(0.5);
+    EXPECT_EQ(log.count("audio: one-shot"), 1);
+    EXPECT_EQ(static_cast<int>(first.CurFacing()), (static_cast<int>(firstBefore) + 1) % 4);
+    EXPECT_EQ(second.CurFacing(), secondBefore);
+    EXPECT_NEAR(ClockwiseDegrees(second), secondAngle, 1e-3f);
+    // Once the turn is over the second tile turns again.
+    TurnTile(second);
+    EXPECT_EQ(static_cast<int>(second.CurFacing()), (static_cast<int>(secondBefore) + 1) % 4);
+}
+
+TEST_F(RotateTilesTest, TapOnEmptySpaceDoesNothingAndTheMouseTurnsTiles) {
+    ASSERT_NO_FATAL_FAILURE(Start(9));
+    Tile& tile = *Tiles()[2];
+    const Facing before = tile.CurFacing();
+    const std::vector<Facing> all = Facings();
+    engine::LogCapture log;
+    TapScreen({20, 60});  // below the field: nothing there
+    EXPECT_EQ(Facings(), all);
+    EXPECT_FALSE(game->IsRotating());
+    ClickMouse(ScreenOf(tile.transform().position()));
+    EXPECT_TRUE(game->IsRotating());
+    StepSeconds(0.3);
+    EXPECT_EQ(static_cast<int>(tile.CurFacing()), (static_cast<int>(before) + 1) % 4);
+    EXPECT_EQ(log.count(kTurnSound), 1);
+}
+
+class VictoryTest : public RotateTilesScene {
+protected:
+    // Every tile straight but one, which is then turned into place.
+    void WinByLastTurn() {
+        ASSERT_GT(Tiles().size(), 5u);
+        SetFacings(Facing::ANGLE_0);
+        last = Tiles()[5];
+        last->SetCurFacing(Facing::ANGLE_270);
+        TapTile(*last);
+        tapTime = engine().time().time;
+        for (int i = 0; i < 60 && !game->IsRoundWon(); ++i) {
+            ASSERT_TRUE(game->IsRotating() || game->IsRoundWon());
+            Step();
+        }
+        ASSERT_TRUE(game->IsRoundWon());
+    }
+    void WaitForAnimationEnd() {
+        for (int i = 0; i < 120 && game->IsAnimationInProgress(); ++i) Step();
+        ASSERT_FALSE(game->IsAnimationInProgress());
+    }
+    Tile* last = nullptr;
+    double tapTime = 0;
+};
+
+// The last turn wins when it ends: the sound, one effect one unit behind the camera's
+// position, the backgrounds hidden and the gaps closing in 0.05 s steps until the
+// neighbouring tile centres are one tile size apart; the effect then removes itself.
+TEST_F(VictoryTest, LastTurnWinsAtItsEndAndTheGapsClose) {
+    ASSERT_NO_FATAL_FAILURE(Start(11));
+    engine::LogCapture log;
+    ASSERT_NO_FATAL_FAILURE(WinByLastTurn());
+    EXPECT_GE(engine().time().time - tapTime, 0.15 - 1e-6);
+    EXPECT_EQ(log.count(kVictorySound), 1);
+    EXPECT_EQ(last->CurFacing(), Facing::ANGLE_0);
+
+    const std::vector<engine::Object*> effects = Effects(engine());
+    ASSERT_EQ(effects.size(), 1u);
+    const glm::vec3 expectedAt = game->transform().position() + glm::vec3(0, 0, 1);
+    EXPECT_NEAR(glm::length(effects[0]->transform().position() - expectedAt), 0.0f, 1e-5f);
+    EXPECT_EQ(effects[0]->parent(), nullptr);
+
+    EXPECT_TRUE(game->IsAnimationInProgress());
+    for (Tile* t : Tiles()) EXPECT_FALSE(t->Bg()->object().activeSelf());
+
+    // The gap shrinks by a tenth of the base gap every 0.05 s.
+    const float base = game->BaseSpacingScale();
+    std::vector<float> gaps;
+    for (int i = 0; i < 120 && game->IsAnimationInProgress(); ++i) {
+        const float g = game->CurrentSpacingScale();
+        Step();
+        if (game->CurrentSpacingScale() != g) gaps.push_back(game->CurrentSpacingScale());
+    }
+    ASSERT_FALSE(game->IsAnimationInProgress());
+    ASSERT_EQ(gaps.size(), 10u);
+    for (size_t i = 0; i + 1 < 10; ++i) EXPECT_NEAR(gaps[i], base * (0.9f - 0.1f * i), 1e-6f);
+    EXPECT_EQ(game->CurrentSpacingScale(), 0.0f);
+
+    const float size = game->fieldSize.x / static_cast<float>(game->tilesColumns);
+    const std::vector<Tile*> tiles = Tiles();
+    const int cols = game->tilesColumns;
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const glm::vec3 p = tiles[i]->transform().position();
+        if ((i + 1) % static_cast<size_t>(cols) != 0) {
+            EXPECT_NEAR(tiles[i + 1]->transform().position().x - p.x, size, 1e-4f) << "tile " << i;
+        }
+        if (i + static_cast<size_t>(cols) < tiles.size()) {
+            EXPECT_NEAR(p.y - tiles[i + static_cast<size_t>(cols)]->transform().position().y, size,
+                        1e-4f)
+                << "tile " << i;
+        }
+    }
+    EXPECT_TRUE(game->IsRoundWon());
+
+    StepSeconds(3.0);
+    EXPECT_TRUE(Effects(engine()).empty());
+}
+
+// On the 3 x 3 board float rounding leaves a tiny positive gap after the tenth step: an
+// eleventh step follows, and the tiles stay at that last gap, a tenth of the base gap below
+// zero, while the stored gap becomes 0.
+TEST_F(VictoryTest, RemainderAfterTheTenthStepTakesAnEleventh) {
+    Select("Portraits", "0", 1);
+    ASSERT_NO_FATAL_FAILURE(Start(29));
+    ASSERT_NO_FATAL_FAILURE(WinByLastTurn());
+    const float base = game->BaseSpacingScale();
+    int steps = 0;
+    for (int i = 0; i < 120 && game->IsAnimationInProgress(); ++i) {
+        const float g = Tiles()[0]->SpacingScale();
+        Step();
+        if (Tiles()[0]->SpacingScale() != g) ++steps;
+    }
+    EXPECT_EQ(steps, 11);
+    EXPECT_EQ(game->CurrentSpacingScale(), 0.0f);
+    for (Tile* t : Tiles()) EXPECT_NEAR(t->SpacingScale(), -0.1f * base, 1e-6f);
+}
+
+// After the victory the next tap anywhere starts a new game (and turns nothing); the tap
+// after that is an ordinary tap of the new game.
+TEST_F(VictoryTest, NextTapRestartsThenTapsPlayAgain) {
+    ASSERT_NO_FATAL_FAILURE(Start(13));
+    ASSERT_NO_FATAL_FAILURE(WinByLastTurn());
+    ASSERT_NO_FATAL_FAILURE(WaitForAnimationEnd());
+    engine::LogCapture log;
+    TapScreen({20, 60});
+    EXPECT_FALSE(game->IsRoundWon());
+    EXPECT_FALSE(game->IsRotating());
+    EXPECT_EQ(log.count("audio: one-shot"), 0);
+    EXPECT_FLOAT_EQ(game->CurrentSpacingScale(), game->BaseSpacingScale());
+    bool straight = true;
+    for (Tile* t : Tiles()) {
+        EXPECT_TRUE(t->Bg()->object().activeSelf());
+        EXPECT_FLOAT_EQ(t->SpacingScale(), game->BaseSpacingScale());
+        straight = straight && t->CurFacing() == Facing::ANGLE_0;
+    }
+    EXPECT_FALSE(straight);
+
+    TapTile(*Tiles()[0]);
+    EXPECT_TRUE(game->IsRotating());
+    EXPECT_EQ(log.count(kTurnSound), 1);
+}
+
+// A tap during the slide-together starts a new game at once but turns no tile; the
+// animation runs on, shrinking the new game's gap to zero, and tile taps wait for its end.
+TEST_F(VictoryTest, TapDuringTheAnimationStartsANewGameWithoutTurning) {
+    ASSERT_NO_FATAL_FAILURE(Start(17));
+    ASSERT_NO_FATAL_FAILURE(WinByLastTurn());
+    ASSERT_TRUE(game->IsAnimationInProgress());
+    Tile& tile = *Tiles()[0];
+    engine::LogCapture log;
+    TapTile(tile);
+    EXPECT_FALSE(game->IsRoundWon());
+    EXPECT_TRUE(game->IsAnimationInProgress());
+    const Facing dealt = tile.CurFacing();
+    TapTile(tile);
+    EXPECT_FALSE(game->IsRotating());
+    EXPECT_EQ(tile.CurFacing(), dealt);
+    EXPECT_EQ(log.count("audio: one-shot"), 0);
+    ASSERT_NO_FATAL_FAILURE(WaitForAnimationEnd());
+    EXPECT_EQ(game->CurrentSpacingScale(), 0.0f);
+    for (Tile* t : Tiles()) EXPECT_TRUE(t->Bg()->object().activeSelf());
+    TapTile(tile);
+    EXPECT_TRUE(game->IsRotating());
+}
+
+TEST_F(RotateTilesTest, HintButtonTogglesTheHintAndTheHintBlocksTileTaps) {
+    ASSERT_NO_FATAL_FAILURE(Start(19));
+    engine::Object* hint = engine().find("Canvas/Hint");
+    auto* button = engine().find("Canvas/BtnHint")->getComponent<engine::RectTransform>();
+    ASSERT_TRUE(hint && button);
+    ASSERT_FALSE(hint->activeSelf());
+    ClickMouse(button->screenRect().center());
+    EXPECT_TRUE(hint->activeSelf());
+    EXPECT_FALSE(game->IsRotating());  // a press on the UI is no tap on the board
+
+    // The hint lies over the field: a tap there turns nothing.
+    const std::vector<Facing> before = Facings();
+    TapTile(*Tiles()[5]);
+    StepSeconds(0.3);
+    EXPECT_EQ(Facings(), before);
+
+    TapScreen(button->screenRect().center());
+    EXPECT_FALSE(hint->activeSelf());
+}
+
+TEST_F(VictoryTest, BackKeyLeavesForTheMenuDuringPlayAndTheAnimation) {
+    for (bool duringAnimation : {false, true}) {
+        SCOPED_TRACE(duringAnimation ? "during the victory animation" : "during play");
+        PuzzleSelection::ResetForTests();  // a menu that came up may have made a selection
+        ASSERT_NO_FATAL_FAILURE(Start(23));
+        if (duringAnimation) {
+            ASSERT_NO_FATAL_FAILURE(WinByLastTurn());
+            ASSERT_TRUE(game->IsAnimationInProgress());
+        }
+        engine::LogCapture log;
+        input().injectKey(engine::Key::Escape, true);
+        Step();
+        // Where the assets folder has no "Menu" scene the load is refused and logged.
+        EXPECT_TRUE(engine().sceneName() == "Menu" ||
+                    log.contains("scene \"Menu\" could not be loaded"));
+        runtime.reset();
+    }
+}
+
+}  // namespace
+}  // namespace game_test
