@@ -78,6 +78,33 @@ void land(int a, int b, bool flipH, int turns, int& x, int& y) {
     }
 }
 
+// Cuts an unturned, unflipped blit to the texels that reach the renderer's viewport,
+// widening to whole texels so the picture does not shift. False when nothing shows.
+bool clipToViewport(SDL_Renderer* renderer, const SDL_Rect& src, SDL_FRect& dst, SDL_Rect& out) {
+    int vw = 0, vh = 0;
+    if (SDL_GetRendererOutputSize(renderer, &vw, &vh) != 0 || dst.w <= 0 || dst.h <= 0) {
+        out = src;
+        return true;
+    }
+    const float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
+    const float x1 = std::min(dst.x + dst.w, static_cast<float>(vw));
+    const float y1 = std::min(dst.y + dst.h, static_cast<float>(vh));
+    if (x1 <= x0 || y1 <= y0) return false;
+    if (x0 == dst.x && y0 == dst.y && x1 == dst.x + dst.w && y1 == dst.y + dst.h) {
+        out = src;
+        return true;
+    }
+    const float kx = src.w / dst.w, ky = src.h / dst.h;  // texels per pixel
+    const int tx0 = std::max(0, static_cast<int>(std::floor((x0 - dst.x) * kx)));
+    const int ty0 = std::max(0, static_cast<int>(std::floor((y0 - dst.y) * ky)));
+    const int tx1 = std::min(src.w, static_cast<int>(std::ceil((x1 - dst.x) * kx)));
+    const int ty1 = std::min(src.h, static_cast<int>(std::ceil((y1 - dst.y) * ky)));
+    if (tx1 <= tx0 || ty1 <= ty0) return false;
+    out = SDL_Rect{src.x + tx0, src.y + ty0, tx1 - tx0, ty1 - ty0};
+    dst = SDL_FRect{dst.x + tx0 / kx, dst.y + ty0 / ky, (tx1 - tx0) / kx, (ty1 - ty0) / ky};
+    return true;
+}
+
 bool blit(SDL_Renderer* renderer, SDL_Texture* texture, int texW, int texH, const SDL_Vertex v[4],
           const RectQuad& q) {
     const float uMin = std::min(q.u0, q.u1), uMax = std::max(q.u0, q.u1);
@@ -111,11 +138,16 @@ bool blit(SDL_Renderer* renderer, SDL_Texture* texture, int texW, int texH, cons
             const float cx = (q.x0 + q.x1) * 0.5f, cy = (q.y0 + q.y1) * 0.5f;
             const bool quarter = turns % 2 == 1;
             const float dw = quarter ? h : w, dh = quarter ? w : h;
-            const SDL_FRect dst{cx - dw * 0.5f, cy - dh * 0.5f, dw, dh};
+            SDL_FRect dst{cx - dw * 0.5f, cy - dh * 0.5f, dw, dh};
+            SDL_Rect part = src;
+            // SDL's software renderer scales the whole source before clipping, so a large
+            // sprite reaching far off screen costs its full size; cut an unturned one to
+            // the texels that can show first.
+            if (turns == 0 && !flip && !clipToViewport(renderer, src, dst, part)) return true;
             const SDL_Color c = v[0].color;
             SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(texture, c.a);
-            SDL_RenderCopyExF(renderer, texture, &src, &dst, 90.0 * turns, nullptr,
+            SDL_RenderCopyExF(renderer, texture, &part, &dst, 90.0 * turns, nullptr,
                               flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
             SDL_SetTextureColorMod(texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(texture, 255);
