@@ -1,9 +1,32 @@
-#include "engine/core/engine.h"
-#include "engine/reflect/type_registry.h"
+// picture-tiles: reads the command line, registers the game's component classes and runs.
+#include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-    engine::registerEngineTypes(engine::TypeRegistry::shared());
-    engine::Engine e;
-    e.step(0);
-    return 0;
+#include "app/game_types.h"
+#include "engine/automation/options.h"
+#include "engine/sdl/sdl_app.h"
+
+#ifndef PT_VERSION
+#define PT_VERSION "0.0.0"
+#endif
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const engine::ParseResult parsed = engine::parseOptions(args);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "picture-tiles: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(engine::usageText(), stdout);
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::printf("picture-tiles %s\n", PT_VERSION);
+        return 0;
+    }
+    engine::AppHooks hooks;
+    hooks.registerTypes = registerGameTypes;
+    return engine::runApp(parsed.options, hooks);
 }
