@@ -262,7 +262,9 @@ void SimulatedAdsSdk::drawOverlay(Engine&, RenderDevice& device) {
     if (!bannerShown) return;
     const PixelRect r = bannerRect(size, device.pixelScale());
     device.fillRect(r, kBannerColor);
-    const int text = std::max(1, int(std::lround(r.h * 0.4f)));
+    // 0.4 of the bar's height, but never wider than the bar: the label is about 25
+    // characters of roughly 0.55 em each.
+    const int text = std::max(1, int(std::lround(std::min(r.h * 0.4f, r.w / 15.0f))));
     drawLabel(device, bannerLabel_, text, {r.x + r.w * 0.5f, r.y + r.h * 0.5f}, kBannerText);
 }
 
