@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_statics.h"
 #include "app/game_types.h"
 #include "engine/automation/options.h"
 #include "engine/sdl/sdl_app.h"
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::AppHooks hooks;
-    hooks.registerTypes = registerGameTypes;
+    hooks.registerTypes = [] {
+        registerGameTypes();
+        registerGameDumpStatics();
+    };
     return engine::runApp(parsed.options, hooks);
 }

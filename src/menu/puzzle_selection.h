@@ -27,6 +27,8 @@ public:
 
     // The grid the selection asks for; false when there is no selection.
     static bool SelectedTableSize(glm::ivec2& out);
+    static int SelectedThemeID() { return selectedThemeID; }
+    static int SelectedPuzzleTypeID() { return selectedPuzzleTypeID; }
     // Back to the values of a fresh run (tests only).
     static void ResetForTests();
 
