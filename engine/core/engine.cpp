@@ -336,6 +336,7 @@ void Engine::enterScene(std::unique_ptr<Scene> built) {
         scene_->adopt(std::move(r));
     }
     for (Object* r : fresh) activateTree(*r);
+    log::info("scene: loaded " + built->name());
     for (auto& s : subsystems_) s->sceneLoaded(*this);
 }
 
