@@ -3,6 +3,7 @@
 #include "engine/reflect/type_registry.h"
 #include "src/game/game.h"
 #include "src/game/game_rotate_tiles.h"
+#include "src/game/game_swap_tiles.h"
 #include "src/game/game_with_tiles.h"
 #include "src/game/tile.h"
 
@@ -13,6 +14,7 @@ void RegisterTypes(engine::TypeRegistry& registry) {
     registry.add<GameWithTiles>();
     registry.add<Tile>();
     registry.add<RotateTiles::GameRotateTiles>();
+    registry.add<SwapTiles::GameSwapTiles>();
 }
 
 }  // namespace Games
