@@ -40,7 +40,9 @@ public:
                                                    std::string& error) = 0;
 
     // Starts the samples on a free channel at `volume` (0..1), looping until stopped when
-    // `loop` is set. An invalid voice when it cannot (samples of another device).
+    // `loop` is set. An invalid voice when it cannot (samples of another device). A device
+    // may stream long clips (music) instead of decoding them whole; it then plays one
+    // streamed clip at a time, and starting another ends the first (its voice stops).
     virtual AudioVoice play(const AudioSamples& samples, float volume, bool loop) = 0;
     virtual void stop(AudioVoice voice) = 0;
     virtual void setVolume(AudioVoice voice, float volume) = 0;

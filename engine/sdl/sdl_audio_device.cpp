@@ -18,6 +18,7 @@ struct SdlAudioDevice::Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
     ~Session() {
+        Mix_HaltMusic();
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -45,6 +46,35 @@ private:
     std::shared_ptr<SdlAudioDevice::Session> session_;
 };
 
+// A streamed clip: its file bytes, which the mixer's music decoder reads as it plays.
+class SdlStream : public AudioSamples {
+public:
+    SdlStream(std::vector<std::uint8_t> bytes, std::shared_ptr<SdlAudioDevice::Session> session)
+        : bytes_(std::move(bytes)), session_(std::move(session)) {}
+    ~SdlStream() override {
+        if (music_) Mix_FreeMusic(music_);  // halts the stream if it plays this clip
+    }
+    SdlStream(const SdlStream&) = delete;
+    SdlStream& operator=(const SdlStream&) = delete;
+
+    // Opens the decoder over the kept bytes; false with `error` set when it cannot.
+    bool open(std::string& error) {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
+        music_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;  // the music closes the reader
+        if (music_) return true;
+        error = Mix_GetError();
+        if (error.empty()) error = "the mixer cannot stream it";
+        return false;
+    }
+    Mix_Music* music() const { return music_; }
+    const SdlAudioDevice::Session* session() const { return session_.get(); }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+    Mix_Music* music_ = nullptr;
+    std::shared_ptr<SdlAudioDevice::Session> session_;
+};
+
 int mixVolume(float volume) {
     const float v = volume > 0 ? std::min(volume, 1.0f) : 0.0f;
     return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
@@ -52,7 +82,7 @@ int mixVolume(float volume) {
 
 }  // namespace
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open() {
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(double streamAfterSeconds) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log::error(std::string("audio: cannot start SDL audio: ") + SDL_GetError());
         return nullptr;
@@ -62,14 +92,15 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    auto device = std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(std::make_shared<Session>()));
+    auto device = std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(std::make_shared<Session>(), streamAfterSeconds));
     const char* driver = SDL_GetCurrentAudioDriver();
     log::info(std::string("audio: SDL_mixer on ") + (driver ? driver : "unknown driver") +
               " at " + std::to_string(device->frequency_) + " Hz");
     return device;
 }
 
-SdlAudioDevice::SdlAudioDevice(std::shared_ptr<Session> session) : session_(std::move(session)) {
+SdlAudioDevice::SdlAudioDevice(std::shared_ptr<Session> session, double streamAfterSeconds)
+    : session_(std::move(session)), streamAfterSeconds_(streamAfterSeconds) {
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
@@ -78,7 +109,10 @@ SdlAudioDevice::SdlAudioDevice(std::shared_ptr<Session> session) : session_(std:
     channelSerial_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
 }
 
-SdlAudioDevice::~SdlAudioDevice() { Mix_HaltChannel(-1); }
+SdlAudioDevice::~SdlAudioDevice() {
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+}
 
 std::unique_ptr<AudioSamples> SdlAudioDevice::loadClip(std::span<const std::uint8_t> bytes,
                                                        double& lengthSeconds,
@@ -89,6 +123,10 @@ std::unique_ptr<AudioSamples> SdlAudioDevice::loadClip(std::span<const std::uint
     if (bytes.size() > static_cast<size_t>(INT_MAX)) {
         error = "sound file too large";
         return nullptr;
+    }
+    if (info.lengthSeconds() > streamAfterSeconds_) {
+        lengthSeconds = info.lengthSeconds();
+        return loadStream(bytes, error);
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
@@ -103,6 +141,14 @@ std::unique_ptr<AudioSamples> SdlAudioDevice::loadClip(std::span<const std::uint
     return std::make_unique<SdlSamples>(chunk, session_);
 }
 
+std::unique_ptr<AudioSamples> SdlAudioDevice::loadStream(std::span<const std::uint8_t> bytes,
+                                                         std::string& error) {
+    auto stream = std::make_unique<SdlStream>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+                                              session_);
+    if (!stream->open(error)) return nullptr;
+    return stream;
+}
+
 int SdlAudioDevice::freeChannel() {
     const int count = channelCount();
     for (int i = 0; i < count; ++i)
@@ -115,6 +161,16 @@ int SdlAudioDevice::freeChannel() {
 }
 
 AudioVoice SdlAudioDevice::play(const AudioSamples& samples, float volume, bool loop) {
+    if (const auto* stream = dynamic_cast<const SdlStream*>(&samples)) {
+        if (stream->session() != session_.get()) return {};
+        Mix_VolumeMusic(mixVolume(volume));
+        if (Mix_PlayMusic(stream->music(), loop ? -1 : 1) < 0) {
+            log::error(std::string("audio: the mixer refused a stream: ") + Mix_GetError());
+            return {};
+        }
+        streamSerial_ = nextSerial_++;
+        return AudioVoice{kStreamChannel, streamSerial_};
+    }
     const auto* s = dynamic_cast<const SdlSamples*>(&samples);
     if (!s || s->session() != session_.get()) return {};
     const int channel = freeChannel();
@@ -134,20 +190,32 @@ AudioVoice SdlAudioDevice::play(const AudioSamples& samples, float volume, bool 
 }
 
 bool SdlAudioDevice::owns(AudioVoice voice) const {
+    if (isStreamed(voice)) return streamSerial_ != 0 && voice.serial == streamSerial_;
     return voice.valid() && voice.channel < channelCount() &&
            channelSerial_[static_cast<size_t>(voice.channel)] == voice.serial;
 }
 
 void SdlAudioDevice::stop(AudioVoice voice) {
-    if (owns(voice)) Mix_HaltChannel(voice.channel);
+    if (!owns(voice)) return;
+    if (isStreamed(voice)) {
+        Mix_HaltMusic();
+    } else {
+        Mix_HaltChannel(voice.channel);
+    }
 }
 
 void SdlAudioDevice::setVolume(AudioVoice voice, float volume) {
-    if (owns(voice)) Mix_Volume(voice.channel, mixVolume(volume));
+    if (!owns(voice)) return;
+    if (isStreamed(voice)) {
+        Mix_VolumeMusic(mixVolume(volume));
+    } else {
+        Mix_Volume(voice.channel, mixVolume(volume));
+    }
 }
 
 bool SdlAudioDevice::isPlaying(AudioVoice voice) const {
-    return owns(voice) && Mix_Playing(voice.channel) != 0;
+    if (!owns(voice)) return false;
+    return isStreamed(voice) ? Mix_PlayingMusic() != 0 : Mix_Playing(voice.channel) != 0;
 }
 
 }  // namespace engine

@@ -1,7 +1,11 @@
 #pragma once
-// SdlAudioDevice: the AudioDevice on SDL_mixer. Clips are decoded whole into mixer chunks
-// (WAV and Ogg, from memory); each sound plays on a mixer channel of its own, and more
-// channels are allocated when all are busy.
+// SdlAudioDevice: the AudioDevice on SDL_mixer. Short clips are decoded whole into mixer
+// chunks (WAV and Ogg, from memory); each such sound plays on a mixer channel of its own, and
+// more channels are allocated when all are busy. Clips longer than the streaming threshold
+// (background music) keep only their file bytes and are decoded as they play, through the
+// mixer's single music stream: a decoded two-minute track at the mixer's 44.1 kHz stereo
+// would take over 20 MB, its file a quarter of that. Only one streamed clip sounds at a
+// time; starting another ends the first.
 //
 //     auto device = SdlAudioDevice::open();          // nullptr (logged) without sound
 //     engine.addSubsystem(std::make_unique<AudioSystem>(std::move(device)));
@@ -17,9 +21,12 @@ namespace engine {
 
 class SdlAudioDevice : public AudioDevice {
 public:
+    // Clips longer than this many seconds are streamed.
+    static constexpr double kStreamAfterSeconds = 20;
+
     // Opens SDL's audio and the mixer. On failure logs one error line saying why and
     // returns nullptr; the caller then runs silently.
-    static std::unique_ptr<SdlAudioDevice> open();
+    static std::unique_ptr<SdlAudioDevice> open(double streamAfterSeconds = kStreamAfterSeconds);
     ~SdlAudioDevice() override;
 
     bool isSilent() const override { return false; }
@@ -32,13 +39,20 @@ public:
 
     // Mixer channels allocated so far.
     int channelCount() const { return static_cast<int>(channelSerial_.size()); }
+    // True for a voice of a streamed clip (one that plays on the music stream).
+    static bool isStreamed(AudioVoice voice) { return voice.channel == kStreamChannel; }
     // Output format the mixer runs at.
     int frequency() const { return frequency_; }
 
     struct Session;  // the open mixer, shared with the chunks
 
 private:
-    explicit SdlAudioDevice(std::shared_ptr<Session> session);
+    // The channel number a streamed voice carries: no mixer channel has it.
+    static constexpr int kStreamChannel = 1 << 30;
+
+    SdlAudioDevice(std::shared_ptr<Session> session, double streamAfterSeconds);
+    std::unique_ptr<AudioSamples> loadStream(std::span<const std::uint8_t> bytes,
+                                             std::string& error);
     bool owns(AudioVoice voice) const;
     int freeChannel();
 
@@ -48,6 +62,9 @@ private:
     // The serial of the voice last started on each channel.
     std::vector<std::uint64_t> channelSerial_;
     std::uint64_t nextSerial_ = 1;
+    double streamAfterSeconds_;
+    // The serial of the voice last started on the music stream.
+    std::uint64_t streamSerial_ = 0;
 };
 
 }  // namespace engine

@@ -276,6 +276,7 @@ struct SoundCase {
     const char* file;
     double minSeconds;
     double maxSeconds;
+    int maxPeak = 32767;  // music is normalised below full scale and must never clip
 };
 
 TEST(GeneratedSounds, AreAudible16BitPcmOfTheExpectedLength) {
@@ -285,7 +286,7 @@ TEST(GeneratedSounds, AreAudible16BitPcmOfTheExpectedLength) {
     static_assert(PT_MUSIC_TRACK_COUNT >= 3, "the game needs at least three music tracks");
     std::vector<std::string> tracks;
     for (int i = 0; i < PT_MUSIC_TRACK_COUNT; ++i) tracks.push_back("Music/track" + std::to_string(i) + ".wav");
-    for (const std::string& t : tracks) cases.push_back({t.c_str(), 20.0, 40.0});
+    for (const std::string& t : tracks) cases.push_back({t.c_str(), 60.0, 180.0, 30000});
     for (const SoundCase& c : cases) {
         fs::path path = kResources / c.file;
         std::optional<WavInfo> wav = ReadWav(path);
@@ -300,6 +301,7 @@ TEST(GeneratedSounds, AreAudible16BitPcmOfTheExpectedLength) {
         int peak = 0;
         for (std::int16_t s : wav->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
         EXPECT_GT(peak, 3000) << path << " is silent or nearly so";
+        EXPECT_LE(peak, c.maxPeak) << path << " reaches full scale (clipped)";
     }
 }
 

@@ -3,7 +3,7 @@
 //   sound_generator --out DIR
 //
 // Files: DIR/resources/Sounds/{turn,swap,victory,shutter,click}.wav (44.1 kHz),
-//        DIR/resources/Music/trackN.wav (22.05 kHz, 20-40 s each).
+//        DIR/resources/Music/trackN.wav (22.05 kHz, about two minutes each).
 #include <cstdlib>
 #include <exception>
 #include <filesystem>

@@ -1,6 +1,8 @@
-// Tunes in three parts over a repeating chord progression. The melody is
-// drawn at random from the scale, chord tones on the strong beats and steps in
-// between, and laid out A A' B A so that it sounds composed rather than random.
+// Tunes in sections over chord progressions. The melody is drawn at random
+// from the scale, chord tones on the strong beats and steps in between, as two
+// eight-bar phrases (verse and bridge) that the form repeats, so the tune
+// sounds composed rather than random: a phrase that comes back is the same
+// phrase, now with a second voice a third below.
 #include "music.h"
 
 #include <algorithm>
@@ -10,10 +12,13 @@ namespace sounds {
 
 namespace {
 
+constexpr int kPhraseBars = 8;
+constexpr int kFrameBars = 4;  // intro and outro
+
 struct Note {
-    double start;   // beats
+    double start;   // beats from the start of the phrase or tune
     double length;  // beats
-    int pitch;      // MIDI
+    int step;       // scale step (0 = tonic)
 };
 
 const int kMajor[7] = {0, 2, 4, 5, 7, 9, 11};
@@ -27,23 +32,32 @@ int ScalePitch(const TuneDesign& d, int step) {
     return d.root + 12 * octave + scale[degree];
 }
 
+// The melody sits an octave up in low keys so it stays above the chords.
+int MelodyPitch(const TuneDesign& d, int step) { return ScalePitch(d, step) + (d.root < 62 ? 12 : 0); }
+
 bool IsChordTone(int step, int chordDegree) {
     int rel = ((step - chordDegree) % 7 + 7) % 7;
     return rel == 0 || rel == 2 || rel == 4;
 }
 
-// One bar of melody in scale steps; `previous` carries the last step across bars.
-std::vector<Note> MelodyBar(const TuneDesign& d, Noise& rng, int bar, int chordDegree, int& previous, bool ending) {
+int ChordAt(const std::vector<int>& progression, int bar) {
+    return progression.empty() ? 0 : progression[static_cast<size_t>(bar) % progression.size()];
+}
+
+// One bar of melody; `previous` carries the last step across bars. An ending
+// bar lands on the tonic.
+std::vector<Note> MelodyBar(Noise& rng, int chordDegree, int& previous, bool ending) {
     static const std::vector<std::vector<double>> rhythms = {
-        {1, 1, 1, 1}, {2, 1, 1}, {1.5, 0.5, 1, 1}, {0.5, 0.5, 1, 2}, {1, 0.5, 0.5, 2}, {1, 1, 2}};
-    std::vector<double> rhythm = ending ? std::vector<double>{1, 1, 2} : rhythms[static_cast<size_t>(rng.Below(6))];
+        {1, 1, 1, 1}, {2, 1, 1}, {1.5, 0.5, 1, 1}, {0.5, 0.5, 1, 2}, {1, 0.5, 0.5, 2}, {1, 1, 2}, {3, 1}};
+    std::vector<double> rhythm =
+        ending ? std::vector<double>{1, 1, 2} : rhythms[static_cast<size_t>(rng.Below(static_cast<int>(rhythms.size())))];
     std::vector<Note> notes;
     double beat = 0;
     for (size_t i = 0; i < rhythm.size(); ++i) {
         bool strong = std::fmod(beat, 2.0) == 0.0;
         int step = previous;
         if (ending && i + 1 == rhythm.size()) {
-            step = 7;  // land on the tonic
+            step = 7;
         } else if (strong) {
             // The chord tone nearest to a small random move.
             int target = previous + rng.Below(5) - 2;
@@ -61,52 +75,74 @@ std::vector<Note> MelodyBar(const TuneDesign& d, Noise& rng, int bar, int chordD
             step = previous + (rng.Below(2) == 0 ? -1 : 1) * (rng.Below(3) == 0 ? 2 : 1);
         }
         step = std::clamp(step, 2, 13);
-        notes.push_back({bar * 4 + beat, rhythm[i], ScalePitch(d, step) + (d.root < 62 ? 12 : 0)});
+        notes.push_back({beat, rhythm[i], step});
         previous = step;
         beat += rhythm[i];
     }
     return notes;
 }
 
-std::vector<Note> Compose(const TuneDesign& d, Noise& rng) {
-    int phraseBars = 4;
-    std::vector<std::vector<Note>> phraseA;
-    std::vector<std::vector<Note>> phraseB;
-    int previous = 7;
-    for (int b = 0; b < phraseBars; ++b) {
-        int chord = d.progression[static_cast<size_t>(b) % d.progression.size()];
-        phraseA.push_back(MelodyBar(d, rng, 0, chord, previous, false));
-    }
-    previous = 9;
-    for (int b = 0; b < phraseBars; ++b) {
-        int chord = d.progression[static_cast<size_t>(b) % d.progression.size()];
-        phraseB.push_back(MelodyBar(d, rng, 0, chord, previous, false));
-    }
-    std::vector<Note> melody;
-    for (int bar = 0; bar < d.bars; ++bar) {
-        int section = (bar / phraseBars) % 4;  // A A' B A
-        int inPhrase = bar % phraseBars;
-        bool last = bar == d.bars - 1;
-        std::vector<Note> source;
-        if (last) {
-            int chord = d.progression[static_cast<size_t>(bar) % d.progression.size()];
-            int p = 9;
-            source = MelodyBar(d, rng, 0, chord, p, true);
-        } else if (section == 2) {
-            source = phraseB[static_cast<size_t>(inPhrase)];
-        } else {
-            source = phraseA[static_cast<size_t>(inPhrase)];
-            if (section == 1 && inPhrase == phraseBars - 1) {
-                // The answer ends differently: drop its last note a step.
-                source.back().pitch = ScalePitch(d, 4) + (d.root < 62 ? 12 : 0);
-            }
-        }
-        for (Note n : source) {
+// An eight-bar phrase over `progression`, its bars' notes timed from the phrase start.
+std::vector<Note> Phrase(Noise& rng, const std::vector<int>& progression, int firstStep) {
+    std::vector<Note> phrase;
+    int previous = firstStep;
+    for (int bar = 0; bar < kPhraseBars; ++bar) {
+        for (Note n : MelodyBar(rng, ChordAt(progression, bar), previous, false)) {
             n.start += bar * 4;
-            melody.push_back(n);
+            phrase.push_back(n);
         }
     }
-    return melody;
+    return phrase;
+}
+
+// What the composer lays out: the chord of every bar and the melody notes.
+struct Score {
+    std::vector<int> chords;
+    std::vector<Note> melody;
+    std::vector<Note> harmony;  // the second voice of repeated phrases
+};
+
+Score Compose(const TuneDesign& d, Noise& rng) {
+    const std::vector<int>& bridgeChords = d.bridge.empty() ? d.progression : d.bridge;
+    const std::vector<Note> verse = Phrase(rng, d.progression, 7);
+    const std::vector<Note> bridge = Phrase(rng, bridgeChords, 9);
+    int endPrevious = 9;
+    std::vector<Note> ending = MelodyBar(rng, 0, endPrevious, true);
+
+    Score score;
+    bool verseHeard = false;
+    bool bridgeHeard = false;
+    for (Section s : d.form) {
+        const int first = static_cast<int>(score.chords.size());
+        const int bars = SectionBars(s);
+        const std::vector<int>& chords = s == Section::Bridge ? bridgeChords : d.progression;
+        for (int b = 0; b < bars; ++b) score.chords.push_back(ChordAt(chords, b));
+        if (s == Section::Answer) score.chords.back() = 0;
+        if (s == Section::Outro) score.chords.back() = 0;
+        if (s == Section::Intro || s == Section::Outro) continue;
+
+        const bool isBridge = s == Section::Bridge;
+        const bool repeat = isBridge ? bridgeHeard : verseHeard;
+        (isBridge ? bridgeHeard : verseHeard) = true;
+        std::vector<Note> notes = isBridge ? bridge : verse;
+        const double lastBar = (kPhraseBars - 1) * 4.0;
+        if (s == Section::Answer) {
+            std::erase_if(notes, [&](const Note& n) { return n.start >= lastBar; });
+            for (Note n : ending) {
+                n.start += lastBar;
+                notes.push_back(n);
+            }
+        } else if (s == Section::Verse) {
+            notes.back().step = 4;  // an open end, on the fifth
+        }
+        for (Note n : notes) {
+            n.start += first * 4;
+            score.melody.push_back(n);
+            // The returning phrase gets a diatonic third below on its longer notes.
+            if (repeat && n.length >= 1.0) score.harmony.push_back({n.start, n.length, n.step - 2});
+        }
+    }
+    return score;
 }
 
 double VoiceSample(Voice voice, double phase, double time, double length, Noise& noise) {
@@ -131,63 +167,81 @@ double VoiceSample(Voice voice, double phase, double time, double length, Noise&
     return 0.0;
 }
 
-void RenderNote(Track& t, const Note& n, double secondsPerBeat, Voice voice, double gain, Noise& noise) {
-    double freq = NoteFrequency(n.pitch);
+void RenderNote(Track& t, const TuneDesign& d, const Note& n, double secondsPerBeat, double gain, Noise& noise) {
+    double freq = NoteFrequency(MelodyPitch(d, n.step));
     double length = n.length * secondsPerBeat;
-    double tail = voice == Voice::Flute ? 0.2 : 1.2;
+    double tail = d.melodyVoice == Voice::Flute ? 0.2 : 1.2;
     size_t start = static_cast<size_t>(n.start * secondsPerBeat * t.rate);
     size_t count = static_cast<size_t>((length + tail) * t.rate);
     for (size_t i = 0; i < count; ++i) {
         double time = static_cast<double>(i) / t.rate;
         double release = time > length + tail - 0.05 ? (length + tail - time) / 0.05 : 1.0;
-        t.Add(start + i, gain * release * VoiceSample(voice, kTau * freq * time, time, length, noise));
+        t.Add(start + i, gain * release * VoiceSample(d.melodyVoice, kTau * freq * time, time, length, noise));
     }
 }
 
-void RenderBass(Track& t, const TuneDesign& d, double secondsPerBeat) {
-    for (int bar = 0; bar < d.bars; ++bar) {
-        int degree = d.progression[static_cast<size_t>(bar) % d.progression.size()];
-        int pitch = ScalePitch(d, degree) - 24;
+void RenderBass(Track& t, const TuneDesign& d, const std::vector<int>& chords, double secondsPerBeat) {
+    for (size_t bar = 0; bar < chords.size(); ++bar) {
+        int pitch = ScalePitch(d, chords[bar]) - 24;
         if (pitch < 36) pitch += 12;
         for (int beat : {0, 2}) {
             double freq = NoteFrequency(pitch + (beat == 2 && bar % 2 == 1 ? 7 : 0));
             double length = 1.8 * secondsPerBeat;
-            size_t start = static_cast<size_t>((bar * 4 + beat) * secondsPerBeat * t.rate);
+            size_t start = static_cast<size_t>((static_cast<double>(bar) * 4 + beat) * secondsPerBeat * t.rate);
             size_t count = static_cast<size_t>((length + 0.1) * t.rate);
             for (size_t i = 0; i < count; ++i) {
                 double time = static_cast<double>(i) / t.rate;
-                double env = Adsr(time, length, 0.01, 0.3, 0.6, 0.1);
+                double env = Adsr(time, length, 0.02, 0.3, 0.6, 0.1);
                 double s = std::sin(kTau * freq * time);
-                t.Add(start + i, 0.32 * env * std::tanh(1.6 * s));
+                t.Add(start + i, 0.26 * env * std::tanh(1.4 * s));
             }
         }
     }
 }
 
-void RenderChords(Track& t, const TuneDesign& d, double secondsPerBeat) {
-    // Eighth-note arpeggio over the chord, soft sine, an octave below the melody.
-    for (int bar = 0; bar < d.bars; ++bar) {
-        int degree = d.progression[static_cast<size_t>(bar) % d.progression.size()];
-        const int pattern[8] = {0, 2, 4, 2, 7, 4, 2, 4};
+// A sustained triad under each bar: slow attack and release so the chords
+// swell and overlap instead of starting hard.
+void RenderPad(Track& t, const TuneDesign& d, const std::vector<int>& chords, double secondsPerBeat) {
+    const double barSeconds = 4 * secondsPerBeat;
+    const double attack = 0.5;
+    const double release = 0.8;
+    for (size_t bar = 0; bar < chords.size(); ++bar) {
+        size_t start = static_cast<size_t>(static_cast<double>(bar) * barSeconds * t.rate);
+        size_t count = static_cast<size_t>((barSeconds + release) * t.rate);
+        for (int tone : {0, 2, 4}) {
+            double freq = NoteFrequency(ScalePitch(d, chords[bar] + tone) - 12);
+            for (size_t i = 0; i < count; ++i) {
+                double time = static_cast<double>(i) / t.rate;
+                double env = Adsr(time, barSeconds, attack, 0.5, 0.8, release);
+                double p = kTau * freq * time;
+                t.Add(start + i, 0.035 * env * (std::sin(p) + 0.25 * std::sin(2 * p)));
+            }
+        }
+    }
+}
+
+void RenderArpeggio(Track& t, const TuneDesign& d, const std::vector<int>& chords, double secondsPerBeat) {
+    // Eighth notes over the chord, soft sine, an octave below the melody.
+    const int pattern[8] = {0, 2, 4, 2, 7, 4, 2, 4};
+    for (size_t bar = 0; bar < chords.size(); ++bar) {
         for (int e = 0; e < 8; ++e) {
-            int pitch = ScalePitch(d, degree + pattern[e]);
-            double freq = NoteFrequency(pitch);
-            size_t start = static_cast<size_t>((bar * 4 + e * 0.5) * secondsPerBeat * t.rate);
+            double freq = NoteFrequency(ScalePitch(d, chords[bar] + pattern[e]));
+            size_t start = static_cast<size_t>((static_cast<double>(bar) * 4 + e * 0.5) * secondsPerBeat * t.rate);
             size_t count = static_cast<size_t>(0.9 * secondsPerBeat * t.rate);
             for (size_t i = 0; i < count; ++i) {
                 double time = static_cast<double>(i) / t.rate;
                 double env = std::min(1.0, time / 0.01) * std::exp(-time * 4.0);
-                t.Add(start + i, 0.09 * env * std::sin(kTau * freq * time));
+                t.Add(start + i, 0.07 * env * std::sin(kTau * freq * time));
             }
         }
     }
 }
 
-void RenderShaker(Track& t, const TuneDesign& d, double secondsPerBeat, Noise& noise) {
+void RenderShaker(Track& t, int bars, double secondsPerBeat, Noise& noise) {
     StateVariableFilter filter;
     filter.Set(5000, 1.0, t.rate);
-    for (int e = 0; e < d.bars * 8; ++e) {
-        double gain = e % 2 == 1 ? 0.07 : 0.04;
+    for (int e = 0; e < bars * 8; ++e) {
+        double gain = e % 2 == 1 ? 0.05 : 0.03;
         size_t start = static_cast<size_t>(e * 0.5 * secondsPerBeat * t.rate);
         size_t count = static_cast<size_t>(0.06 * t.rate);
         for (size_t i = 0; i < count; ++i) {
@@ -198,32 +252,36 @@ void RenderShaker(Track& t, const TuneDesign& d, double secondsPerBeat, Noise& n
 }
 
 std::vector<TuneDesign> MakeTunes() {
+    using S = Section;
     std::vector<TuneDesign> tunes;
     TuneDesign a;
     a.seed = 7;
     a.tempo = 96;
-    a.root = 60;  // C major
-    a.progression = {0, 4, 5, 3};  // I V vi IV
-    a.bars = 12;
+    a.root = 60;                      // C major
+    a.progression = {0, 5, 3, 4};     // I vi IV V
+    a.bridge = {3, 4, 2, 5};          // IV V iii vi
+    a.form = {S::Intro, S::Verse, S::Answer, S::Bridge, S::Verse, S::Answer, S::Outro};
     a.melodyVoice = Voice::MusicBox;
     tunes.push_back(a);
 
     TuneDesign b;
     b.seed = 19;
-    b.tempo = 84;
-    b.root = 57;  // A minor
+    b.tempo = 80;
+    b.root = 57;                      // A minor
     b.minor = true;
-    b.progression = {0, 5, 2, 6};  // i VI III VII
-    b.bars = 10;
+    b.progression = {0, 5, 2, 6};     // i VI III VII
+    b.bridge = {3, 0, 5, 4};          // iv i VI v
+    b.form = {S::Intro, S::Verse, S::Answer, S::Bridge, S::Answer, S::Outro};
     b.melodyVoice = Voice::Flute;
     tunes.push_back(b);
 
     TuneDesign c;
     c.seed = 31;
-    c.tempo = 112;
-    c.root = 65;  // F major
-    c.progression = {0, 5, 1, 4};  // I vi ii V
-    c.bars = 14;
+    c.tempo = 108;
+    c.root = 65;                      // F major
+    c.progression = {0, 5, 1, 4};     // I vi ii V
+    c.bridge = {3, 0, 4, 5};          // IV I V vi
+    c.form = {S::Intro, S::Verse, S::Answer, S::Bridge, S::Verse, S::Bridge, S::Answer, S::Outro};
     c.melodyVoice = Voice::Pluck;
     c.shaker = true;
     tunes.push_back(c);
@@ -232,6 +290,14 @@ std::vector<TuneDesign> MakeTunes() {
 
 }  // namespace
 
+int SectionBars(Section s) { return s == Section::Intro || s == Section::Outro ? kFrameBars : kPhraseBars; }
+
+int TuneBars(const TuneDesign& design) {
+    int bars = 0;
+    for (Section s : design.form) bars += SectionBars(s);
+    return bars;
+}
+
 const std::vector<TuneDesign>& TuneDesigns() {
     static const std::vector<TuneDesign> tunes = MakeTunes();
     return tunes;
@@ -239,24 +305,23 @@ const std::vector<TuneDesign>& TuneDesigns() {
 
 Track RenderTune(const TuneDesign& d) {
     double secondsPerBeat = 60.0 / d.tempo;
-    double seconds = d.bars * 4 * secondsPerBeat + 2.0;
+    int bars = TuneBars(d);
+    double seconds = bars * 4 * secondsPerBeat + 2.5;
     Track t(kMusicRate, seconds);
     Noise rng(d.seed);
     Noise breath(d.seed + 1000);
     if (!d.progression.empty()) {
-        std::vector<Note> melody = Compose(d, rng);
-        for (const Note& n : melody) {
-            RenderNote(t, n, secondsPerBeat, d.melodyVoice, 0.3, breath);
-        }
-        RenderBass(t, d, secondsPerBeat);
-        RenderChords(t, d, secondsPerBeat);
+        Score score = Compose(d, rng);
+        for (const Note& n : score.melody) RenderNote(t, d, n, secondsPerBeat, 0.3, breath);
+        for (const Note& n : score.harmony) RenderNote(t, d, n, secondsPerBeat, 0.13, breath);
+        RenderBass(t, d, score.chords, secondsPerBeat);
+        RenderPad(t, d, score.chords, secondsPerBeat);
+        RenderArpeggio(t, d, score.chords, secondsPerBeat);
     }
-    if (d.shaker) {
-        RenderShaker(t, d, secondsPerBeat, breath);
-    }
+    if (d.shaker) RenderShaker(t, bars, secondsPerBeat, breath);
     t.Echo(secondsPerBeat * 0.75, 0.28, 0.3);
     t.Normalise(0.7);
-    t.Fade(0.4, 1.8);
+    t.Fade(1.5, 3.0);
     return t;
 }
 

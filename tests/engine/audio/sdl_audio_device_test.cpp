@@ -1,6 +1,6 @@
 // The SDL_mixer device, run in full by SDL's dummy audio driver (it mixes in real time with
-// no sound card): clip lengths, sounds that end, loops, channel reuse and growth, and the
-// fall-back to silence when no device opens.
+// no sound card): clip lengths, sounds that end, loops, channel reuse and growth, streamed
+// long clips, and the fall-back to silence when no device opens.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -134,6 +134,91 @@ TEST_F(SdlAudioDeviceTest, ClipsMayOutliveTheDevice) {
     device = engine::SdlAudioDevice::open();
     ASSERT_NE(device, nullptr);
     auto again = load(audio_test::toneWav(0.2));
+    EXPECT_TRUE(device->isPlaying(device->play(*again, 1, false)));
+}
+
+TEST_F(SdlAudioDeviceTest, OnlyClipsLongerThanTheThresholdStream) {
+    auto shortClip = load(audio_test::toneWav(0.2));
+    double length = 0;
+    auto longClip = load(audio_test::toneWav(engine::SdlAudioDevice::kStreamAfterSeconds + 1), &length);
+    EXPECT_NEAR(length, engine::SdlAudioDevice::kStreamAfterSeconds + 1, 1e-3);
+    const engine::AudioVoice chunk = device->play(*shortClip, 1, true);
+    const engine::AudioVoice stream = device->play(*longClip, 1, false);
+    EXPECT_FALSE(engine::SdlAudioDevice::isStreamed(chunk));
+    EXPECT_TRUE(engine::SdlAudioDevice::isStreamed(stream));
+    EXPECT_TRUE(device->isPlaying(chunk));
+    EXPECT_TRUE(device->isPlaying(stream));
+}
+
+// A device that streams every clip over 0.3 s, so that streams end within a test.
+class SdlAudioStreamTest : public SdlAudioDeviceTest {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        device = engine::SdlAudioDevice::open(0.3);
+        ASSERT_NE(device, nullptr);
+    }
+};
+
+TEST_F(SdlAudioStreamTest, AStreamHasTheSilentDevicesLengthAndEndsOnItsOwn) {
+    engine::SilentAudioDevice silent;
+    for (const Bytes& bytes : {audio_test::toneWav(0.5), audio_test::toneWav(0.6, 44100)}) {
+        double streamed = 0, silentLength = 0;
+        std::string error;
+        auto samples = load(bytes, &streamed);
+        ASSERT_NE(silent.loadClip(bytes, silentLength, error), nullptr) << error;
+        EXPECT_NEAR(streamed, silentLength, 1e-3);
+        const engine::AudioVoice voice = device->play(*samples, 1, false);
+        ASSERT_TRUE(engine::SdlAudioDevice::isStreamed(voice));
+        EXPECT_TRUE(device->isPlaying(voice));
+        EXPECT_TRUE(finishes(voice, 5000));
+    }
+}
+
+TEST_F(SdlAudioStreamTest, ALoopedStreamPlaysUntilStopped) {
+    auto samples = load(audio_test::toneWav(0.4));
+    const engine::AudioVoice voice = device->play(*samples, 0.5f, true);
+    SDL_Delay(700);  // longer than the clip
+    EXPECT_TRUE(device->isPlaying(voice));
+    device->setVolume(voice, 0.2f);
+    device->stop(voice);
+    EXPECT_FALSE(device->isPlaying(voice));
+}
+
+TEST_F(SdlAudioStreamTest, ASecondStreamReplacesTheFirstAndTheStaleVoiceTouchesNothing) {
+    auto first = load(audio_test::toneWav(0.5));
+    auto second = load(audio_test::toneWav(0.5));
+    const engine::AudioVoice a = device->play(*first, 1, true);
+    const engine::AudioVoice b = device->play(*second, 1, true);
+    EXPECT_FALSE(device->isPlaying(a));
+    EXPECT_TRUE(device->isPlaying(b));
+    device->stop(a);
+    device->setVolume(a, 0);
+    EXPECT_TRUE(device->isPlaying(b));
+    // The same clip again is a new voice too.
+    const engine::AudioVoice again = device->play(*second, 1, true);
+    EXPECT_FALSE(device->isPlaying(b));
+    EXPECT_TRUE(device->isPlaying(again));
+    second.reset();  // freeing a clip that is playing ends its stream
+    EXPECT_FALSE(device->isPlaying(again));
+}
+
+TEST_F(SdlAudioStreamTest, StreamsRefuseWhatTheyCannotDecodeAndMayOutliveTheDevice) {
+    audio_test::WavFormat twelveBit{1, 1, 22050, 12, 22050, 1};
+    Bytes wav = audio_test::wav(twelveBit);
+    wav[32] = 2;  // see RefusesWhatItCannotDecode: the header reads, the mixer refuses
+    double length = 0;
+    std::string error;
+    EXPECT_EQ(device->loadClip(wav, length, error), nullptr);
+    EXPECT_FALSE(error.empty());
+
+    auto samples = load(audio_test::toneWav(0.5));
+    device->play(*samples, 1, true);
+    device.reset();
+    samples.reset();  // the mixer closes only now
+    device = engine::SdlAudioDevice::open(0.3);
+    ASSERT_NE(device, nullptr);
+    auto again = load(audio_test::toneWav(0.5));
     EXPECT_TRUE(device->isPlaying(device->play(*again, 1, false)));
 }
 
