@@ -30,10 +30,21 @@ AudioSystem::~AudioSystem() {
     for (Voice& v : voices_) device_->stop(v.handle);
 }
 
-std::string AudioSystem::clipLabel(const AudioClip& clip) {
+const std::string& AudioSystem::clipLabel(const AudioClip& clip) {
+    static const std::string unnamed = "(unnamed clip)";
     if (!clip.path().empty()) return clip.path();
     if (!clip.name().empty()) return clip.name();
-    return "(unnamed clip)";
+    return unnamed;
+}
+
+void AudioSystem::trace(const char* what, const AudioClip& clip, const AudioSource& source) {
+    trace_.assign("audio: ");
+    trace_.append(what);
+    trace_.push_back(' ');
+    trace_.append(clipLabel(clip));
+    trace_.append(" on ");
+    trace_.append(source.object().name());
+    log::info(trace_);
 }
 
 void AudioSystem::play(AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool loop) {
@@ -41,15 +52,14 @@ void AudioSystem::play(AudioSource& source, const std::shared_ptr<AudioClip>& cl
     for (Voice& v : voices_)
         if (v.source.get() == &source && !v.oneShot) device_->stop(v.handle);
     std::erase_if(voices_, [&](const Voice& v) { return v.source.get() == &source && !v.oneShot; });
-    log::info(std::string("audio: ") + (loop ? "loop " : "play ") + clipLabel(*clip) + " on " +
-              source.object().name());
+    trace(loop ? "loop" : "play", *clip, source);
     start(source, clip, loop, false, 1);
 }
 
 void AudioSystem::playOneShot(AudioSource& source, const std::shared_ptr<AudioClip>& clip,
                               float volumeScale) {
     if (!clip) return;
-    log::info("audio: one-shot " + clipLabel(*clip) + " on " + source.object().name());
+    trace("one-shot", *clip, source);
     start(source, clip, false, true, volumeScale > 0 ? volumeScale : 0);
 }
 
@@ -72,7 +82,7 @@ void AudioSystem::stop(AudioSource& source) {
     const double t = now(source);
     for (const Voice& v : voices_)
         if (v.source.get() == &source && !v.oneShot && sounding(v, t)) {
-            log::info("audio: stop " + clipLabel(*v.clip) + " on " + source.object().name());
+            trace("stop", *v.clip, source);
             break;
         }
     silence(source);

@@ -54,9 +54,14 @@ public:
     void endFrame(Engine& engine) override;
 
     // A clip's name in traces: its resource path, else its name, else "(unnamed clip)".
-    static std::string clipLabel(const AudioClip& clip);
+    static const std::string& clipLabel(const AudioClip& clip);
 
 private:
+    // Writes "audio: <what> <clip> on <object>" through one reused buffer, so a steady
+    // stream of sounds allocates nothing once the buffer has grown.
+    void trace(const char* what, const AudioClip& clip, const AudioSource& source);
+    std::string trace_;
+
     struct Voice {
         Ref<AudioSource> source;  // null once the source is gone: it then matches no source
         std::shared_ptr<AudioClip> clip;

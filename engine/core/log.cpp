@@ -46,15 +46,14 @@ void error(std::string_view text) { write(LogLevel::Error, text); }
 
 void write(LogLevel level, std::string_view text) {
     LogState& s = state();
-    std::string line = std::string("[") + tag(level) + "] ";
-    line.append(text);
+    // Written piece by piece: logging a line allocates nothing.
     if (s.toStderr) {
         // One failed write (a full disk behind a redirect) must not silence every later line.
         std::cerr.clear();
-        std::cerr << line << '\n';
+        std::cerr << '[' << tag(level) << "] " << text << '\n';
     }
     if (s.file.is_open()) {
-        s.file << line << '\n';
+        s.file << '[' << tag(level) << "] " << text << '\n';
         s.file.flush();
         if (!s.file) {
             // A full disk or a vanished mount: stop writing there instead of failing silently
