@@ -2,9 +2,12 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+PACKAGE_BUILD ?= build-package
 CMAKE_FLAGS ?=
+# The project's own sources, for clang-format and clang-tidy.
+SOURCE_DIRS := app src engine tools tests bench
 
-.PHONY: deps build run test test-fast test-asan bench clean
+.PHONY: deps build run test test-fast test-asan bench clean package format format-check lint
 
 deps:
 	@bash scripts/install-deps
@@ -27,8 +30,55 @@ test-asan: deps
 # Every test, once in an optimised build and once under AddressSanitizer + UBSan.
 test: test-fast test-asan
 
+# Every benchmark of bench/, then one table of the results with the ratio of each
+# benchmark to its baseline (pairs in cmake/bench_baselines.txt).
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@rm -rf $(BUILD)/bench-results && mkdir -p $(BUILD)/bench-results
+	@for b in $(BUILD)/bench/bench_*; do \
+	    [ -x "$$b" ] || continue; \
+	    "$$b" --benchmark_out=$(BUILD)/bench-results/$$(basename "$$b").json \
+	          --benchmark_out_format=json || exit 1; \
+	done
+	@echo
+	@cmake -DRESULTS=$(BUILD)/bench-results -DPAIRS=cmake/bench_baselines.txt -P cmake/BenchTable.cmake
+
+# The Debian package, from a release build of its own installed under /usr:
+# $(PACKAGE_BUILD)/picture-tiles_VERSION_ARCH.deb.
+package: deps
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	      -DCMAKE_INSTALL_PREFIX=/usr -DPT_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target picture-tiles asset_indexes app_icons install_files
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+	@ls $(PACKAGE_BUILD)/picture-tiles_*.deb
+
+# clang-format (.clang-format) over every C++ file of the project, in place;
+# format-check only reports the files that differ.
+format:
+	find $(SOURCE_DIRS) \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 -r clang-format -i
+
+format-check:
+	find $(SOURCE_DIRS) \( -name '*.cpp' -o -name '*.h' \) -print0 | \
+	    xargs -0 -r clang-format --dry-run -Werror
+
+# clang-tidy (.clang-tidy) over every C++ file of the project that the build compiles;
+# any finding fails. The path-sensitive analyzer runs over the shipped code and the tools
+# only (see .clang-tidy). LINT_FILES="a.cpp b.cpp" lints just those files.
+LINT_FILES ?=
+define lint_files
+find $(1) -name '*.cpp' | LC_ALL=C sort | while read -r f; do \
+    grep -qF "\"file\": \"$(CURDIR)/$$f\"" $(BUILD)/compile_commands.json && echo "$$f"; \
+done
+endef
+lint: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+ifeq ($(strip $(LINT_FILES)),)
+	@$(call lint_files,app src engine tools) | xargs -r -P $(JOBS) -n 1 clang-tidy -p $(BUILD) --quiet
+	@$(call lint_files,tests bench) | \
+	    xargs -r -P $(JOBS) -n 1 clang-tidy -p $(BUILD) --quiet --checks='-clang-analyzer-*'
+else
+	@clang-tidy -p $(BUILD) --quiet $(LINT_FILES)
+endif
+	@echo "lint: no findings"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(PACKAGE_BUILD)

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 #include "engine/automation/frame_driver.h"
 #include "engine/automation/script_runner.h"
@@ -42,6 +43,14 @@ fs::path executableFolder() {
     return fs::read_symlink("/proc/self/exe", ec).parent_path();
 }
 
+// The platform SDL was built for: a phone build behaves as on a phone without --platform.
+RuntimePlatform platformOfThisBuild() {
+    const std::string_view name = SDL_GetPlatform();
+    if (name == "Android") return RuntimePlatform::Android;
+    if (name == "iOS") return RuntimePlatform::IPhone;
+    return RuntimePlatform::Other;
+}
+
 // Frame pacing without vsync: the rest of a 60 fps frame is slept away.
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
@@ -65,7 +74,10 @@ int runApp(const Options& options, const AppHooks& hooks) {
         random::seed(*options.seed);
     else
         random::seedFromOS();
-    if (options.platform) app::setPlatform(*options.platform);
+    if (options.platform)
+        app::setPlatform(*options.platform);
+    else
+        app::setPlatform(platformOfThisBuild());
     if (!options.dataDir.empty()) paths::setDataDir(options.dataDir);
     if (!options.cacheDir.empty()) paths::setCacheDir(options.cacheDir);
 
@@ -93,11 +105,17 @@ int runApp(const Options& options, const AppHooks& hooks) {
     const fs::path data = paths::dataDir();
     if (!data.empty()) Preferences::shared().open(data / "preferences.json");
 
+    log::info("assets folder: " + assets);
+
     RuntimeConfig config;
     config.headless = options.headless;
     config.size = {options.width, options.height};
     config.assetsDir = assets;
     config.fixedStep = options.fixedStep();
+    // A script's screen points must mean the same on every run: scripted runs neither
+    // restore nor store the window's size and place.
+    config.rememberWindow = !options.headless && !driver;
+    config.sizeGiven = options.sizeGiven;
     std::string error;
     SdlRuntime::Failure failure{};
     std::unique_ptr<SdlRuntime> runtime = SdlRuntime::create(config, error, failure);
@@ -112,6 +130,13 @@ int runApp(const Options& options, const AppHooks& hooks) {
                      options.scene.c_str());
         return 1;
     }
+    // A player's window opens links in the desktop's browser; headless and scripted runs
+    // only log them.
+    if (!options.headless && !driver)
+        app::setUrlOpener([](const std::string& url) {
+            if (SDL_OpenURL(url.c_str()) != 0)
+                log::error("cannot open " + url + ": " + SDL_GetError());
+        });
 
     app::clearQuit();
     std::uint64_t frames = 0;
@@ -140,21 +165,20 @@ int runApp(const Options& options, const AppHooks& hooks) {
         if (options.maxFrames && ++frames >= *options.maxFrames) {
             if (driver) {
                 // A script cut short proves nothing: report it rather than pass.
-                std::fprintf(stderr,
-                             "picture-tiles: %s: the script had not finished after %llu frames\n",
-                             options.script.c_str(),
-                             static_cast<unsigned long long>(*options.maxFrames));
+                std::fprintf(
+                    stderr, "picture-tiles: %s: the script had not finished after %llu frames\n",
+                    options.script.c_str(), static_cast<unsigned long long>(*options.maxFrames));
                 code = 1;
             }
             break;
         }
         if (!runtime->headless()) {
-            const double spent =
-                static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
             if (spent < kFrameSeconds)
                 SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
         }
     }
+    app::setUrlOpener(nullptr);
     runtime.reset();
     log::closeFile();
     return code;

@@ -1,8 +1,11 @@
 #include "engine/sdl/sdl_runtime.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/ads/simulated_ads_sdk.h"
 #include "engine/assets/json_scene_source.h"
@@ -11,6 +14,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/preferences.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/render/render_loaders.h"
@@ -28,10 +32,67 @@ namespace engine {
 namespace {
 // The UI font, a resource like any other.
 constexpr const char* kUiFont = "Fonts/DejaVuSans";
+// The window icon, a file of the assets folder (painted by tools/icon).
+constexpr const char* kWindowIcon = "resources/Icon/picture-tiles.png";
+// The window class: what a desktop entry's StartupWMClass and the icon theme name match.
+constexpr const char* kWindowClass = "picture-tiles";
+// Moving or resizing sends a stream of events: the geometry is stored once it has been
+// still this long (and at shutdown), not once per event.
+constexpr Uint64 kGeometrySettleMillis = 500;
+constexpr int kMinWindowSide = 16;
 
 bool invisibleVideoDriver() {
     const char* d = SDL_GetCurrentVideoDriver();
     return d && (std::strcmp(d, "offscreen") == 0 || std::strcmp(d, "dummy") == 0);
+}
+
+long long overlapArea(const SDL_Rect& a, const SDL_Rect& b) {
+    const long long w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    const long long h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+// The stored window rectangle (frame top-left, client size) shrunk to fit the display it
+// overlaps most and moved to lie wholly on it; one that overlaps none (its display is gone)
+// is centred on the first display. `placed` says whether a place was stored at all.
+void fitOnDisplays(SDL_Rect& rect, bool placed, const std::vector<SDL_Rect>& displays) {
+    if (displays.empty()) return;
+    const SDL_Rect* best = nullptr;
+    long long bestArea = 0;
+    if (placed)
+        for (const SDL_Rect& d : displays)
+            if (const long long area = overlapArea(rect, d); area > bestArea) {
+                bestArea = area;
+                best = &d;
+            }
+    const SDL_Rect& d = best ? *best : displays.front();
+    rect.w = std::clamp(rect.w, kMinWindowSide, std::max(kMinWindowSide, d.w));
+    rect.h = std::clamp(rect.h, kMinWindowSide, std::max(kMinWindowSide, d.h));
+    if (best) {
+        rect.x = std::clamp(rect.x, d.x, std::max(d.x, d.x + d.w - rect.w));
+        rect.y = std::clamp(rect.y, d.y, std::max(d.y, d.y + d.h - rect.h));
+    } else {
+        rect.x = d.x + (d.w - rect.w) / 2;
+        rect.y = d.y + (d.h - rect.h) / 2;
+    }
+}
+
+std::vector<SDL_Rect> usableDisplayBounds() {
+    std::vector<SDL_Rect> out;
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
+            out.push_back(r);
+    }
+    return out;
+}
+
+// The size of the window's frame on each side; zero where the platform does not say.
+void frameBorders(SDL_Window* window, int& top, int& left) {
+    int bottom = 0, right = 0;
+    top = left = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = 0;
 }
 }  // namespace
 
@@ -68,42 +129,136 @@ bool SdlRuntime::start(std::string& error, Failure& failure) {
             failure = Failure::Other;
             return false;
         }
-    } else {
-        const bool driverChosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 ||
-            (!driverChosen && invisibleVideoDriver())) {
-            error = "no display to open a window on (run with --headless to play without one)";
-            failure = Failure::NoDisplay;
-            if (SDL_WasInit(0)) SDL_Quit();
-            return false;
-        }
-        sdlStarted_ = true;
-        // Software drawing straight into the window surface: small, quick to start, and
-        // idle costs nothing because unchanged frames are not presented.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, config_.size.x, config_.size.y,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window_) {
-            error = std::string("cannot open the window: ") + SDL_GetError();
-            failure = Failure::Other;
-            return false;
-        }
-        SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer) renderer = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer) {
-            error = std::string("cannot draw into the window: ") + SDL_GetError();
-            failure = Failure::Other;
-            return false;
-        }
-        device_ = SdlRenderDevice::onRenderer(renderer, error);
-        if (!device_) {
-            failure = Failure::Other;
-            return false;
-        }
+    } else if (!openWindow(error, failure)) {
+        return false;
     }
     assemble();
+    if (window_) setWindowIcon();
     return true;
+}
+
+bool SdlRuntime::openWindow(std::string& error, Failure& failure) {
+    // The window class, and the name SDL gives the desktop for the sound stream and the
+    // screen-saver inhibition. An environment that sets the class already keeps its own.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, config_.title.c_str());
+
+    const bool driverChosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 ||
+        (!driverChosen && invisibleVideoDriver())) {
+        error = "no display to open a window on (run with --headless to play without one)";
+        failure = Failure::NoDisplay;
+        if (SDL_WasInit(0)) SDL_Quit();
+        return false;
+    }
+    sdlStarted_ = true;
+
+    SDL_Rect rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.size.x, config_.size.y};
+    if (config_.rememberWindow) {
+        const Preferences& prefs = Preferences::shared();
+        const bool sized = !config_.sizeGiven && prefs.hasKey(kWindowW) && prefs.hasKey(kWindowH);
+        const bool placed = prefs.hasKey(kWindowX) && prefs.hasKey(kWindowY);
+        if (sized || placed) {
+            if (sized) {
+                rect.w = prefs.getInt(kWindowW);
+                rect.h = prefs.getInt(kWindowH);
+            }
+            if (placed) {
+                rect.x = prefs.getInt(kWindowX);
+                rect.y = prefs.getInt(kWindowY);
+            }
+            fitOnDisplays(rect, placed, usableDisplayBounds());
+        }
+    }
+
+    // Software drawing straight into the window surface: small, quick to start, and
+    // idle costs nothing because unchanged frames are not presented.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    window_ = SDL_CreateWindow(config_.title.c_str(), rect.x, rect.y, rect.w, rect.h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        failure = Failure::Other;
+        return false;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) renderer = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
+        failure = Failure::Other;
+        return false;
+    }
+    device_ = SdlRenderDevice::onRenderer(renderer, error);
+    if (!device_) {
+        failure = Failure::Other;
+        return false;
+    }
+    return true;
+}
+
+void SdlRuntime::setWindowIcon() {
+    std::string error;
+    const auto bytes = files_->read(kWindowIcon, error);
+    if (!bytes) {
+        // An assets folder of a test or a tool need not carry one.
+        log::info(std::string("SdlRuntime: no window icon: ") + kWindowIcon + ": " + error);
+        return;
+    }
+    SDL_Surface* icon =
+        IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+    if (!icon) {
+        log::error(std::string("SdlRuntime: the window icon ") + kWindowIcon +
+                   " cannot be read: " + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
+void SdlRuntime::toggleFullscreen() {
+    if (!window_) return;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!full) SDL_GetWindowSize(window_, &windowedSize_.x, &windowedSize_.y);
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        log::error(std::string("SdlRuntime: cannot switch full screen: ") + SDL_GetError());
+        return;
+    }
+    // Without a window manager SDL keeps the screen's size after leaving full screen: give
+    // the window back the size it had.
+    if (full && windowedSize_.x > 0) SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
+    log::info(full ? "window: windowed" : "window: full screen");
+    render_->invalidate();
+}
+
+void SdlRuntime::windowChanged() {
+    if (!window_ || !config_.rememberWindow) return;
+    geometryPending_ = true;
+    geometryChangedAt_ = SDL_GetTicks64();
+}
+
+void SdlRuntime::storeWindowGeometry(bool now) {
+    if (!geometryPending_ || !window_) return;
+    if (!now && SDL_GetTicks64() - geometryChangedAt_ < kGeometrySettleMillis) return;
+    geometryPending_ = false;
+    // Full screen and maximised are states of their own: the geometry kept is that of the
+    // window the user sized, which SDL restores when leaving them.
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags &
+        (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))
+        return;
+    int x = 0, y = 0, w = 0, h = 0, top = 0, left = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    frameBorders(window_, top, left);
+    // The frame's corner, where a window manager puts a window asked for at (x, y): storing
+    // the client's corner would move the window down by its title bar on every run.
+    const int values[] = {x - left, y - top, w, h};
+    const char* keys[] = {kWindowX, kWindowY, kWindowW, kWindowH};
+    Preferences& prefs = Preferences::shared();
+    for (int i = 0; i < 4; ++i)
+        if (!prefs.hasKey(keys[i]) || prefs.getInt(keys[i]) != values[i])
+            prefs.setInt(keys[i], values[i]);
 }
 
 void SdlRuntime::assemble() {
@@ -138,6 +293,7 @@ void SdlRuntime::assemble() {
 }
 
 SdlRuntime::~SdlRuntime() {
+    storeWindowGeometry(true);
     engine_.reset();
     files_.reset();
     device_.reset();
@@ -152,32 +308,53 @@ bool SdlRuntime::pumpEvents() {
     if (window_) SDL_GetWindowSize(window_, &windowSize.x, &windowSize.y);
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
-            case SDL_QUIT: open = false; break;
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_KEYDOWN:
+                // The desktop's full-screen key belongs to the window, but the game may
+                // read it too.
+                if (ev.key.keysym.sym == SDLK_F11 && ev.key.repeat == 0) toggleFullscreen();
+                pump_->translator.translate(ev, *input_, windowSize, drawable);
+                break;
             case SDL_WINDOWEVENT:
                 switch (ev.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN: paused_ = true; break;
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        paused_ = true;
+                        break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_MAXIMIZED:
                         paused_ = false;
                         render_->invalidate();
                         break;
-                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_MOVED:
+                        windowChanged();
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        windowChanged();
+                        [[fallthrough]];
+                    case SDL_WINDOWEVENT_EXPOSED:
                         render_->invalidate();
                         if (window_) SDL_GetWindowSize(window_, &windowSize.x, &windowSize.y);
                         drawable = device_->outputSize();
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
                 break;
-            default: pump_->translator.translate(ev, *input_, windowSize, drawable); break;
+            default:
+                pump_->translator.translate(ev, *input_, windowSize, drawable);
+                break;
         }
     }
+    storeWindowGeometry(false);
     return open;
 }
 
-void SdlRuntime::waitForEvents(int maxMillis) { SDL_WaitEventTimeout(nullptr, maxMillis); }
+void SdlRuntime::waitForEvents(int maxMillis) {
+    SDL_WaitEventTimeout(nullptr, maxMillis);
+}
 
 }  // namespace engine

@@ -8,7 +8,11 @@
 // "scenes/NAME.json" of the assets folder.
 //
 // Windowed, it draws with SDL's software renderer (no GPU needed; with nothing changing
-// nothing is drawn or presented) into a resizable, high-DPI aware portrait window.
+// nothing is drawn or presented) into a resizable, high-DPI aware portrait window, and
+// follows the desktop's conventions: the title, the window icon (resources/Icon/
+// picture-tiles.png of the assets folder), the window class "picture-tiles" (X11 WM_CLASS,
+// the Wayland app id: the desktop entry's StartupWMClass), F11 toggling full screen, and,
+// when asked, the window's size and place kept in the preferences between runs.
 #include <memory>
 #include <string>
 
@@ -29,10 +33,23 @@ class UISystem;
 struct RuntimeConfig {
     bool headless = false;
     glm::ivec2 size{540, 960};  // window (window coordinates) or offscreen surface (pixels)
-    std::string assetsDir;       // the assets root: scenes/, resources/
-    double fixedStep = 0;        // seconds; 0 = real time
+    std::string assetsDir;      // the assets root: scenes/, resources/
+    double fixedStep = 0;       // seconds; 0 = real time
     std::string title = "Picture Tiles";
+    // Windowed only: start with the size and place stored in Preferences::shared() (keys
+    // kWindowX, kWindowY, kWindowW, kWindowH; in window coordinates, the place being the
+    // top-left corner of the frame) fitted onto a display, and store them whenever the
+    // user moves or resizes the window (not while it is full screen or maximised).
+    bool rememberWindow = false;
+    // With rememberWindow: `size` was asked for explicitly, so the stored size is not used
+    // (the place still is).
+    bool sizeGiven = false;
 };
+
+inline constexpr const char* kWindowX = "window_x";
+inline constexpr const char* kWindowY = "window_y";
+inline constexpr const char* kWindowW = "window_w";
+inline constexpr const char* kWindowH = "window_h";
 
 class SdlRuntime {
 public:
@@ -58,16 +75,27 @@ public:
     bool paused() const { return paused_; }
     // Sleeps until an event arrives or `maxMillis` pass.
     void waitForEvents(int maxMillis);
+    // Windowed: switches between the window and desktop full screen (F11 does it too).
+    void toggleFullscreen();
 
 private:
     explicit SdlRuntime(const RuntimeConfig& config);
     bool start(std::string& error, Failure& failure);
+    bool openWindow(std::string& error, Failure& failure);
     void assemble();
+    void setWindowIcon();
+    void windowChanged();
+    // Stores the window's size and place once they have been still for a moment, or at
+    // once with `now`.
+    void storeWindowGeometry(bool now);
 
     RuntimeConfig config_;
     bool sdlStarted_ = false;
     SDL_Window* window_ = nullptr;
     bool paused_ = false;
+    glm::ivec2 windowedSize_{0, 0};  // before the last switch to full screen
+    bool geometryPending_ = false;
+    unsigned long long geometryChangedAt_ = 0;  // SDL_GetTicks64 milliseconds
     struct Pump;
     std::unique_ptr<Pump> pump_;
     // Declaration order is destruction order reversed: the engine (and every texture and
