@@ -13,16 +13,16 @@ void registerGameDumpStatics() {
             sizes.push_back({s.x, s.y});
         return nlohmann::json{
             {"difficulty", PuzzleSelection::difficulty},
-            {"selectedTheme", {{"name", PuzzleSelection::selectedTheme.name}, {"tableSizes", sizes}}},
+            {"selectedTheme",
+             {{"name", PuzzleSelection::selectedTheme.name}, {"tableSizes", sizes}}},
             {"selectedPictureName", PuzzleSelection::selectedPictureName},
             {"selectedThemeID", PuzzleSelection::SelectedThemeID()},
             {"selectedPuzzleTypeID", PuzzleSelection::SelectedPuzzleTypeID()}};
     });
     engine::registerDumpStatics("audioSettings", [] {
-        return nlohmann::json{
-            {"isMusicOn", Audio::Settings::IsMusicOn()},
-            {"isSoundOn", Audio::Settings::IsSoundOn()},
-            {"musicListeners", Audio::Settings::onMusicSettingChanged.Count()},
-            {"soundListeners", Audio::Settings::onSoundSettingChanged.Count()}};
+        return nlohmann::json{{"isMusicOn", Audio::Settings::IsMusicOn()},
+                              {"isSoundOn", Audio::Settings::IsSoundOn()},
+                              {"musicListeners", Audio::Settings::onMusicSettingChanged.Count()},
+                              {"soundListeners", Audio::Settings::onSoundSettingChanged.Count()}};
     });
 }

@@ -51,8 +51,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -138,7 +142,8 @@ void Build6x6(benchmark::State& state) {
         board.engine().loadSceneNow("GameRotateTiles");
         state.PauseTiming();
         // Counts the iterations that decoded the picture anew (a new texture each time).
-        if (GameRotateTiles* game = board.game(); game && game->Picture() && game->Picture()->sprite) {
+        if (GameRotateTiles* game = board.game();
+            game && game->Picture() && game->Picture()->sprite) {
             const std::uint64_t serial = game->Picture()->sprite->texture()->serial();
             decoded += serial != lastPicture;
             lastPicture = serial;
@@ -162,7 +167,8 @@ void TurnFrame6x6(benchmark::State& state) {
     // Tile 0 turns over and over; tile 1 stays off straight, so the board is never solved.
     Tile& tile = *game->Tiles()[0];
     game->Tiles()[1]->SetCurFacing(Tile::Facing::ANGLE_90);
-    const engine::Camera& camera = *board.engine().find("Main Camera")->getComponent<engine::Camera>();
+    const engine::Camera& camera =
+        *board.engine().find("Main Camera")->getComponent<engine::Camera>();
     const glm::vec3 at = camera.worldToScreenPoint(tile.transform().position());
     engine::Input& input = board.runtime->input();
 

@@ -21,8 +21,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -66,7 +70,9 @@ public:
     float speed = 1;
 };
 ENGINE_DEFINE_COMPONENT(Plain)
-void Plain::describe(engine::ClassBuilder<Plain>& c) { c.field("speed", &Plain::speed); }
+void Plain::describe(engine::ClassBuilder<Plain>& c) {
+    c.field("speed", &Plain::speed);
+}
 
 void BM_RelinkThreeFields(benchmark::State& state) {
     engine::Engine e;

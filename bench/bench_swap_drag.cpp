@@ -50,8 +50,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -98,8 +102,7 @@ struct Board {
         if (game->Sprites().size() != 36 || game->Buckets().size() != 36)
             return problem = "the board is not 6 x 6", false;
         // The first frame deals; touches count once nothing slides any more.
-        for (int i = 0; i < 600 && (i == 0 || game->IsAnimationInProgress()); ++i)
-            engine().step();
+        for (int i = 0; i < 600 && (i == 0 || game->IsAnimationInProgress()); ++i) engine().step();
         if (game->IsAnimationInProgress()) return problem = "the board keeps sliding", false;
         return true;
     }
@@ -161,8 +164,7 @@ void WholeDrag6x6(benchmark::State& state) {
         swaps += game.GetSpriteInBucket(first) != before;
     }
     // A board that came out won would lock and swap no more: every drag must have swapped.
-    if (swaps != state.iterations() + 1)
-        state.SkipWithError("a drag did not swap the two pieces");
+    if (swaps != state.iterations() + 1) state.SkipWithError("a drag did not swap the two pieces");
     const auto perDrag = [&](std::size_t n) {
         return static_cast<double>(n) / static_cast<double>(state.iterations());
     };

@@ -17,8 +17,12 @@ constexpr Color kBannerText{0.1f, 0.1f, 0.1f, 1};
 constexpr Color kInterstitialColor{0.12f, 0.12f, 0.14f, 1};
 constexpr Color kInterstitialText{0.9f, 0.9f, 0.9f, 1};
 
-std::string bannerName(std::uint32_t id) { return "banner " + std::to_string(id); }
-std::string interstitialName(std::uint32_t id) { return "interstitial " + std::to_string(id); }
+std::string bannerName(std::uint32_t id) {
+    return "banner " + std::to_string(id);
+}
+std::string interstitialName(std::uint32_t id) {
+    return "interstitial " + std::to_string(id);
+}
 
 bool tapped(const Input& input) {
     if (input.mouseButtonDown(0)) return true;
@@ -29,7 +33,9 @@ bool tapped(const Input& input) {
 
 }  // namespace
 
-SimulatedAdsSdk::SimulatedAdsSdk(double delaySeconds) { setDelay(delaySeconds); }
+SimulatedAdsSdk::SimulatedAdsSdk(double delaySeconds) {
+    setDelay(delaySeconds);
+}
 
 void SimulatedAdsSdk::setFont(std::vector<std::uint8_t> ttfBytes) {
     for (Label* l : {&bannerLabel_, &titleLabel_, &hintLabel_}) {
@@ -118,10 +124,10 @@ void SimulatedAdsSdk::showInterstitial(InterstitialHandle h) {
     Interstitial* i = interstitial(h, "show");
     if (!i) return;
     if (!i->loaded || shown_ != 0) {
-        log::info("ads: show " + interstitialName(h.id) + ": " +
-                  (i->loaded ? interstitialName(shown_) + " is on screen"
-                             : std::string("not loaded")) +
-                  ", nothing shown");
+        log::info(
+            "ads: show " + interstitialName(h.id) + ": " +
+            (i->loaded ? interstitialName(shown_) + " is on screen" : std::string("not loaded")) +
+            ", nothing shown");
         return;
     }
     log::info("ads: show " + interstitialName(h.id));
@@ -145,8 +151,8 @@ SimulatedAdsSdk::Banner* SimulatedAdsSdk::banner(BannerHandle h, const char* ver
     return nullptr;
 }
 
-SimulatedAdsSdk::Interstitial* SimulatedAdsSdk::interstitial(InterstitialHandle h,
-                                                             const char* verb, const char* tail) {
+SimulatedAdsSdk::Interstitial* SimulatedAdsSdk::interstitial(InterstitialHandle h, const char* verb,
+                                                             const char* tail) {
     for (Interstitial& i : interstitials_)
         if (i.id == h.id) return &i;
     log::error(std::string("ads: ") + verb + " " + interstitialName(h.id) + tail +
@@ -268,8 +274,8 @@ void SimulatedAdsSdk::drawOverlay(Engine&, RenderDevice& device) {
     drawLabel(device, bannerLabel_, text, {r.x + r.w * 0.5f, r.y + r.h * 0.5f}, kBannerText);
 }
 
-void SimulatedAdsSdk::drawLabel(RenderDevice& device, Label& label, int pixelSize,
-                                glm::vec2 centre, Color color) {
+void SimulatedAdsSdk::drawLabel(RenderDevice& device, Label& label, int pixelSize, glm::vec2 centre,
+                                Color color) {
     if (fontBytes_.empty() || fontFailed_) return;
     if (!label.font || label.pixelSize != pixelSize || label.deviceSerial != device.serial()) {
         label.texture.reset();

@@ -124,15 +124,15 @@ private:
                    Color color);
 
     double delay_;
-    double now_ = 0;              // realtimeSinceStartup at the last lateUpdate
-    std::uint64_t frame_ = 0;     // frameCount at the last lateUpdate
+    double now_ = 0;           // realtimeSinceStartup at the last lateUpdate
+    std::uint64_t frame_ = 0;  // frameCount at the last lateUpdate
     bool initialised_ = false;
     std::uint32_t nextId_ = 1;
     std::vector<Banner> banners_;
     std::vector<Interstitial> interstitials_;
     std::vector<Pending> pending_;
-    std::vector<Pending> due_;    // kept for its capacity
-    std::uint32_t shown_ = 0;     // id of the interstitial on screen
+    std::vector<Pending> due_;      // kept for its capacity
+    std::uint32_t shown_ = 0;       // id of the interstitial on screen
     std::uint64_t shownFrame_ = 0;  // frame in which it was shown
 
     std::vector<std::uint8_t> fontBytes_;  // read by the fonts below, which go first

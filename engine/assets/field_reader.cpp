@@ -16,7 +16,9 @@ namespace engine {
 
 namespace {
 
-std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+std::string inQuotes(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 std::string expected(const std::string& what, const Json& got) {
     return "expected " + what + ", got " + describeJson(got);
@@ -137,7 +139,8 @@ Component* resolveComponent(const std::string& text, bool isTemplate, const Clas
         return nullptr;
     }
     if (wanted && !c->classDesc().isA(*wanted)) {
-        problem = inQuotes(text) + " is a " + c->className() + ", the field needs a " + wanted->name;
+        problem =
+            inQuotes(text) + " is a " + c->className() + ", the field needs a " + wanted->name;
         return nullptr;
     }
     return c;
@@ -224,8 +227,8 @@ bool readCallbacks(const Json& j, const FieldContext& ctx, Value& out, std::stri
 }
 
 // One value of `kind` (the field's kind, or its element kind inside an array).
-bool readOne(const Json& j, ValueKind kind, const FieldDesc& f, const FieldContext& ctx,
-             Value& out, std::vector<std::string>& problems) {
+bool readOne(const Json& j, ValueKind kind, const FieldDesc& f, const FieldContext& ctx, Value& out,
+             std::vector<std::string>& problems) {
     std::string problem;
     bool ok = false;
     switch (kind) {
@@ -237,7 +240,9 @@ bool readOne(const Json& j, ValueKind kind, const FieldDesc& f, const FieldConte
                 problem = expected("true or false", j);
             }
             break;
-        case ValueKind::Int32: ok = readInt32(j, out, problem); break;
+        case ValueKind::Int32:
+            ok = readInt32(j, out, problem);
+            break;
         case ValueKind::OtherInt: {
             if (j.is_string() && !f.enumValues.empty()) {  // an enum of another width
                 ok = readEnum(j, f, out, problem);
@@ -249,14 +254,18 @@ bool readOne(const Json& j, ValueKind kind, const FieldDesc& f, const FieldConte
             if (ok) out = i;
             break;
         }
-        case ValueKind::Enum: ok = readEnum(j, f, out, problem); break;
+        case ValueKind::Enum:
+            ok = readEnum(j, f, out, problem);
+            break;
         case ValueKind::Float: {
             float x = 0;
             ok = readFloat(j, x, problem);
             if (ok) out = static_cast<double>(x);
             break;
         }
-        case ValueKind::Double: ok = readDouble(j, out, problem); break;
+        case ValueKind::Double:
+            ok = readDouble(j, out, problem);
+            break;
         case ValueKind::String:
             if (j.is_string()) {
                 out = j.get<std::string>();
@@ -286,24 +295,37 @@ bool readOne(const Json& j, ValueKind kind, const FieldDesc& f, const FieldConte
         case ValueKind::Color: {
             float v[4];
             ok = readFloats(j, 4, v, problem);
-            if (ok) out = Color(v[0], v[1], v[2], v[3]);
-            else problem = "a colour is [r, g, b, a]: " + problem;
+            if (ok)
+                out = Color(v[0], v[1], v[2], v[3]);
+            else
+                problem = "a colour is [r, g, b, a]: " + problem;
             break;
         }
         case ValueKind::Quat: {
             float v[3];
             ok = readFloats(j, 3, v, problem);
-            if (ok) out = Transform::fromEuler({v[0], v[1], v[2]});
-            else problem = "a rotation is Euler degrees [x, y, z]: " + problem;
+            if (ok)
+                out = Transform::fromEuler({v[0], v[1], v[2]});
+            else
+                problem = "a rotation is Euler degrees [x, y, z]: " + problem;
             break;
         }
-        case ValueKind::ObjectRef: ok = readObjectRef(j, ctx, out, problem); break;
-        case ValueKind::ComponentRef: ok = readComponentRef(j, f, ctx, out, problem); break;
-        case ValueKind::AssetRef: return readAssetRef(j, f, ctx, out, problems);
-        case ValueKind::Callback: ok = readCallbacks(j, ctx, out, problem); break;
+        case ValueKind::ObjectRef:
+            ok = readObjectRef(j, ctx, out, problem);
+            break;
+        case ValueKind::ComponentRef:
+            ok = readComponentRef(j, f, ctx, out, problem);
+            break;
+        case ValueKind::AssetRef:
+            return readAssetRef(j, f, ctx, out, problems);
+        case ValueKind::Callback:
+            ok = readCallbacks(j, ctx, out, problem);
+            break;
         case ValueKind::Array:  // arrays hold no arrays
         case ValueKind::None:
-        case ValueKind::Other: problem = "a field of this kind cannot be set from a file"; break;
+        case ValueKind::Other:
+            problem = "a field of this kind cannot be set from a file";
+            break;
     }
     if (!ok) problems.push_back(problem);
     return ok;
@@ -313,15 +335,22 @@ bool readOne(const Json& j, ValueKind kind, const FieldDesc& f, const FieldConte
 
 std::string describeJson(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::array: return "an array of " + std::to_string(j.size());
-        case Json::value_t::string: return "a string";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::array:
+            return "an array of " + std::to_string(j.size());
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return "a number";
-        default: return j.type_name();
+        case Json::value_t::number_float:
+            return "a number";
+        default:
+            return j.type_name();
     }
 }
 

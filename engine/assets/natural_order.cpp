@@ -6,9 +6,13 @@ namespace engine {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // The digit run starting at `pos`: its significant digits (leading zeros dropped) and how
 // many zeros led. Advances `pos` past the run. Works on runs of any length, so names with
@@ -48,7 +52,8 @@ int naturalCompare(std::string_view a, std::string_view b) {
         // A digit against a non-digit compares the same whatever the digit (digits are one
         // contiguous block of ASCII), so mixing the two cases keeps the order consistent.
         const char ca = lower(a[i]), cb = lower(b[j]);
-        if (ca != cb) return static_cast<unsigned char>(ca) < static_cast<unsigned char>(cb) ? -1 : 1;
+        if (ca != cb)
+            return static_cast<unsigned char>(ca) < static_cast<unsigned char>(cb) ? -1 : 1;
         ++i;
         ++j;
     }

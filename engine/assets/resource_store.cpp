@@ -22,7 +22,9 @@ const std::string kTemplateExtension = ".json";
 // bounds that chain so that a long one cannot exhaust the stack.
 constexpr size_t kMaxTemplateChain = 32;
 
-std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+std::string inQuotes(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 std::string lastPart(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -156,8 +158,8 @@ std::shared_ptr<Asset> ResourceStore::make(const Kind& k, const std::type_info& 
     return asset;
 }
 
-std::shared_ptr<Asset> ResourceStore::loadAsset(const std::type_info& type,
-                                                const std::string& path, std::string& error) {
+std::shared_ptr<Asset> ResourceStore::loadAsset(const std::type_info& type, const std::string& path,
+                                                std::string& error) {
     error.clear();
     if (!isSafeResourcePath(path)) {
         error = typeName(type) + " " + refusedPath(path);
@@ -247,7 +249,8 @@ Object* ResourceStore::findTemplate(const std::string& path, std::string& error)
         error = "template " + refusedPath(path);
         return nullptr;
     }
-    if (auto it = templates_.find(path); it != templates_.end()) return it->second->roots().front().get();
+    if (auto it = templates_.find(path); it != templates_.end())
+        return it->second->roots().front().get();
     const std::string what = "template " + inQuotes(path);
     if (templatesBeingBuilt_.count(path)) {
         error = what + " is still being built: templates refer to each other in a loop";

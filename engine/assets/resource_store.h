@@ -54,9 +54,8 @@ public:
                                                     const std::string& path, std::string& error)>;
     // Makes the asset from the asset of type From at the same path.
     template <class T, class From>
-    using Derivation = std::function<std::shared_ptr<T>(const std::shared_ptr<From>& source,
-                                                        const std::string& path,
-                                                        std::string& error)>;
+    using Derivation = std::function<std::shared_ptr<T>(
+        const std::shared_ptr<From>& source, const std::string& path, std::string& error)>;
     // A stand-in for an asset that could not be loaded.
     template <class T>
     using Placeholder = std::function<std::shared_ptr<T>()>;
@@ -96,7 +95,8 @@ public:
     template <class T>
     void registerPlaceholder(std::type_identity_t<Placeholder<T>> make) {
         static_assert(std::is_base_of_v<Asset, T>);
-        addPlaceholder(typeid(T), [make = std::move(make)] { return std::shared_ptr<Asset>(make()); });
+        addPlaceholder(typeid(T),
+                       [make = std::move(make)] { return std::shared_ptr<Asset>(make()); });
     }
     bool canLoad(const std::type_info& type) const;
 
@@ -142,8 +142,8 @@ public:
     static std::string typeName(const std::type_info& type);
 
 private:
-    using ErasedLoader = std::function<std::shared_ptr<Asset>(
-        std::span<const std::uint8_t>, const std::string&, std::string&)>;
+    using ErasedLoader = std::function<std::shared_ptr<Asset>(std::span<const std::uint8_t>,
+                                                              const std::string&, std::string&)>;
     using ErasedDerivation = std::function<std::shared_ptr<Asset>(
         const std::shared_ptr<Asset>&, const std::string&, std::string&)>;
     using ErasedPlaceholder = std::function<std::shared_ptr<Asset>()>;
@@ -165,8 +165,8 @@ private:
     const Kind* kind(const std::type_info& type) const;
     // The extensions of the file that the type is made from, following derivations.
     const std::vector<std::string>* fileExtensions(const std::type_info& type) const;
-    std::shared_ptr<Asset> make(const Kind& k, const std::type_info& type,
-                                const std::string& path, std::string& error);
+    std::shared_ptr<Asset> make(const Kind& k, const std::type_info& type, const std::string& path,
+                                std::string& error);
     std::shared_ptr<Asset> readFile(const Kind& k, const std::type_info& type,
                                     const std::string& path, std::string& error);
 

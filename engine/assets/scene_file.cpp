@@ -46,7 +46,9 @@ bool nestingWithin(std::span<const std::uint8_t> bytes, size_t limit) {
     return true;
 }
 
-std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+std::string inQuotes(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 // A component built in the first pass whose fields the second pass sets.
 struct PendingFields {
@@ -69,12 +71,10 @@ private:
     void report(const std::string& where, const std::string& problem) const {
         log::error(file_ + ": " + where + ": " + problem);
     }
-    static std::string objectWhere(const std::string& path) {
-        return "object " + inQuotes(path);
-    }
+    static std::string objectWhere(const std::string& path) { return "object " + inQuotes(path); }
     // "active", "position", "rotation", "scale"; anything else is an unknown key.
     void readObjectKey(const std::string& key, const Json& value, Object& obj,
-                          const std::string& path);
+                       const std::string& path);
     void buildComponents(const Json& list, Object& obj, const std::string& path);
     void buildChildren(const Json& list, Object& obj, const std::string& path, int depth);
     void setField(const PendingFields& p, const std::string& key, const Json& value);
@@ -111,7 +111,7 @@ std::unique_ptr<Object> FileBuilder::buildObject(const Json& j, const std::strin
 }
 
 void FileBuilder::readObjectKey(const std::string& key, const Json& value, Object& obj,
-                                   const std::string& path) {
+                                const std::string& path) {
     const std::string where = objectWhere(path) + ", key " + inQuotes(key);
     if (key == "active") {
         if (value.is_boolean())
@@ -162,8 +162,8 @@ void FileBuilder::buildComponents(const Json& list, Object& obj, const std::stri
             continue;
         }
         if (!desc->create) {
-            report(objectWhere(path), "component type " + inQuotes(type) +
-                                          " is abstract and cannot be added");
+            report(objectWhere(path),
+                   "component type " + inQuotes(type) + " is abstract and cannot be added");
             continue;
         }
         Component& c = obj.addComponent(desc->create());
@@ -171,8 +171,7 @@ void FileBuilder::buildComponents(const Json& list, Object& obj, const std::stri
     }
 }
 
-void FileBuilder::buildChildren(const Json& list, Object& obj, const std::string& path,
-                                int depth) {
+void FileBuilder::buildChildren(const Json& list, Object& obj, const std::string& path, int depth) {
     const std::string where = objectWhere(path) + ", key \"children\"";
     if (!list.is_array()) {
         report(where, "expected an array, got " + describeJson(list));
@@ -202,8 +201,8 @@ void FileBuilder::setFields() {
 
 void FileBuilder::setField(const PendingFields& p, const std::string& key, const Json& value) {
     Component& c = *p.component;
-    const std::string where = objectWhere(p.objectPath) + ", component " + c.className() +
-                              ", field " + inQuotes(key);
+    const std::string where =
+        objectWhere(p.objectPath) + ", component " + c.className() + ", field " + inQuotes(key);
     if (key == "enabled") {  // the component's own switch, not a described field
         if (value.is_boolean())
             c.setEnabled(value.get<bool>());
@@ -233,8 +232,8 @@ void FileBuilder::setField(const PendingFields& p, const std::string& key, const
 
 }  // namespace
 
-bool buildSceneFile(std::span<const std::uint8_t> bytes, const std::string& fileName,
-                    Scene& into, ResourceStore* store, std::string& error) {
+bool buildSceneFile(std::span<const std::uint8_t> bytes, const std::string& fileName, Scene& into,
+                    ResourceStore* store, std::string& error) {
     if (!nestingWithin(bytes, kMaxJsonDepth)) {
         error = fileName + ": JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
         return false;
@@ -255,7 +254,8 @@ bool buildSceneFile(std::span<const std::uint8_t> bytes, const std::string& file
     if (!doc.is_object() || doc.size() != 1 || objects == doc.end() || !objects->is_array()) {
         error = fileName +
                 ": the top level must be an object with one key, \"objects\", an array of "
-                "objects; got " + describeJson(doc);
+                "objects; got " +
+                describeJson(doc);
         return false;
     }
 

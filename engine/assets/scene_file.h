@@ -26,7 +26,7 @@ class Scene;
 // name it) from `bytes` as roots of `into`, a scene that is not live. `store` resolves asset
 // and template references; without one those fields are reported. Returns false, with
 // `error` saying why (prefixed by the file name), when the file fails as a whole.
-bool buildSceneFile(std::span<const std::uint8_t> bytes, const std::string& fileName,
-                    Scene& into, ResourceStore* store, std::string& error);
+bool buildSceneFile(std::span<const std::uint8_t> bytes, const std::string& fileName, Scene& into,
+                    ResourceStore* store, std::string& error);
 
 }  // namespace engine

@@ -36,8 +36,7 @@ public:
     // Decodes a WAV or Ogg file. Sets `lengthSeconds` to the clip's length. Returns nullptr,
     // with `error` saying why, for anything it cannot read.
     virtual std::unique_ptr<AudioSamples> loadClip(std::span<const std::uint8_t> bytes,
-                                                   double& lengthSeconds,
-                                                   std::string& error) = 0;
+                                                   double& lengthSeconds, std::string& error) = 0;
 
     // Starts the samples on a free channel at `volume` (0..1), looping until stopped when
     // `loop` is set. An invalid voice when it cannot (samples of another device). A device

@@ -11,7 +11,9 @@ namespace engine {
 namespace {
 
 // 0..1; NaN counts as silence.
-float unitVolume(float v) { return v > 0 ? std::min(v, 1.0f) : 0.0f; }
+float unitVolume(float v) {
+    return v > 0 ? std::min(v, 1.0f) : 0.0f;
+}
 
 double now(const AudioSource& source) {
     const Engine* e = source.engine();

@@ -65,16 +65,16 @@ private:
     struct Voice {
         Ref<AudioSource> source;  // null once the source is gone: it then matches no source
         std::shared_ptr<AudioClip> clip;
-        double start = 0;        // realtimeSinceStartup when it began
-        float volumeScale = 1;   // one-shot scale; 1 for the source's own sound
-        float applied = 0;       // volume last given to the device
+        double start = 0;       // realtimeSinceStartup when it began
+        float volumeScale = 1;  // one-shot scale; 1 for the source's own sound
+        float applied = 0;      // volume last given to the device
         bool loop = false;
         bool oneShot = false;
         AudioVoice handle;
     };
 
-    void start(AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool loop,
-               bool oneShot, float volumeScale);
+    void start(AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool loop, bool oneShot,
+               float volumeScale);
     bool sounding(const Voice& v, double now) const;
 
     std::unique_ptr<AudioDevice> device_;

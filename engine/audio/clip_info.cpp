@@ -10,7 +10,9 @@ namespace {
 
 using Bytes = std::span<const std::uint8_t>;
 
-std::uint16_t le16(Bytes b, size_t at) { return std::uint16_t(b[at] | (b[at + 1] << 8)); }
+std::uint16_t le16(Bytes b, size_t at) {
+    return std::uint16_t(b[at] | (b[at + 1] << 8));
+}
 std::uint32_t le32(Bytes b, size_t at) {
     return std::uint32_t(b[at]) | (std::uint32_t(b[at + 1]) << 8) |
            (std::uint32_t(b[at + 2]) << 16) | (std::uint32_t(b[at + 3]) << 24);

@@ -14,8 +14,8 @@ enum class ClipFormat { Wav, OggVorbis, OggOpus };
 struct ClipInfo {
     ClipFormat format = ClipFormat::Wav;
     int channels = 0;
-    int sampleRate = 0;         // frames per second of the decoded sound
-    std::uint64_t frames = 0;   // sample frames (one sample of every channel)
+    int sampleRate = 0;        // frames per second of the decoded sound
+    std::uint64_t frames = 0;  // sample frames (one sample of every channel)
     double lengthSeconds() const { return sampleRate > 0 ? double(frames) / sampleRate : 0; }
 };
 

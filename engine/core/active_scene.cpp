@@ -8,7 +8,11 @@ std::string& storage() {
 }
 }  // namespace
 
-const std::string& activeSceneName() { return storage(); }
-void setActiveSceneName(std::string name) { storage() = std::move(name); }
+const std::string& activeSceneName() {
+    return storage();
+}
+void setActiveSceneName(std::string name) {
+    storage() = std::move(name);
+}
 
 }  // namespace engine

@@ -20,8 +20,12 @@ AppState& state() {
 
 }  // namespace
 
-RuntimePlatform platform() { return state().platform; }
-void setPlatform(RuntimePlatform platform) { state().platform = platform; }
+RuntimePlatform platform() {
+    return state().platform;
+}
+void setPlatform(RuntimePlatform platform) {
+    state().platform = platform;
+}
 
 bool parsePlatform(std::string_view text, RuntimePlatform& out) {
     if (text == "android") {
@@ -48,8 +52,14 @@ void setUrlOpener(std::function<void(const std::string&)> opener) {
     state().urlOpener = std::move(opener);
 }
 
-void quit() { state().quitRequested = true; }
-bool quitRequested() { return state().quitRequested; }
-void clearQuit() { state().quitRequested = false; }
+void quit() {
+    state().quitRequested = true;
+}
+bool quitRequested() {
+    return state().quitRequested;
+}
+void clearQuit() {
+    state().quitRequested = false;
+}
 
 }  // namespace engine::app

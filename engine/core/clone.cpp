@@ -44,7 +44,8 @@ std::unique_ptr<Object> copyStructure(const Object& src, CloneMap& map) {
 
 void remap(Value& v, const CloneMap& map) {
     if (auto* o = v.as<Ref<Object>>()) {
-        if (auto it = map.objects.find(o->get()); it != map.objects.end()) *o = Ref<Object>(it->second);
+        if (auto it = map.objects.find(o->get()); it != map.objects.end())
+            *o = Ref<Object>(it->second);
     } else if (auto* c = v.as<Ref<Component>>()) {
         if (auto it = map.components.find(c->get()); it != map.components.end())
             *c = Ref<Component>(it->second);

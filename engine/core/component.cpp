@@ -25,11 +25,17 @@ void Component::describe(ClassBuilder<Component>&) {}
 
 Component::~Component() = default;
 
-const std::string& Component::className() const { return classDesc().name; }
+const std::string& Component::className() const {
+    return classDesc().name;
+}
 
-Transform& Component::transform() const { return object_->transform(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
 
-Engine* Component::engine() const { return object_ ? object_->engine() : nullptr; }
+Engine* Component::engine() const {
+    return object_ ? object_->engine() : nullptr;
+}
 
 void Component::setEnabled(bool on) {
     if (on == enabled_) return;

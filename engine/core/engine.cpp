@@ -30,7 +30,9 @@ Engine::~Engine() {
     routines_.clear();
 }
 
-bool Engine::quitRequested() const { return quit_ || app::quitRequested(); }
+bool Engine::quitRequested() const {
+    return quit_ || app::quitRequested();
+}
 
 // --------------------------------------------------------------------------- frame loop
 
@@ -276,7 +278,8 @@ void Engine::flushDestroyed() {
         for (auto& r : comps) {
             if (r == nullptr || r->object().destroyRequested()) continue;
             auto& list = r->object().components_;
-            std::erase_if(list, [&](const std::unique_ptr<Component>& c) { return c.get() == r.get(); });
+            std::erase_if(list,
+                          [&](const std::unique_ptr<Component>& c) { return c.get() == r.get(); });
         }
         for (auto& r : objects) {
             if (r == nullptr) continue;
@@ -294,7 +297,9 @@ void Engine::flushDestroyed() {
 
 // --------------------------------------------------------------------------- scenes
 
-void Engine::loadScene(std::string name) { pendingScene_ = std::move(name); }
+void Engine::loadScene(std::string name) {
+    pendingScene_ = std::move(name);
+}
 
 void Engine::enterPendingScene() {
     if (pendingScene_.empty()) return;
@@ -391,8 +396,12 @@ void Engine::runRoutines() {
         bool ready = false;
         switch (s.wait) {
             case WaitKind::None:
-            case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::Scaled: ready = time_.time + kWaitEpsilon >= s.deadline; break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            case WaitKind::Scaled:
+                ready = time_.time + kWaitEpsilon >= s.deadline;
+                break;
             case WaitKind::Real:
                 ready = time_.realtimeSinceStartup + kWaitEpsilon >= s.deadline;
                 break;
@@ -438,9 +447,8 @@ void Engine::stopAllRoutines(Component& owner) {
 }
 
 size_t Engine::routineCount() const {
-    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](auto& s) {
-        return !s->done && !s->stopped;
-    }));
+    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                             [](auto& s) { return !s->done && !s->stopped; }));
 }
 
 }  // namespace engine

@@ -13,7 +13,9 @@ namespace engine::files {
 namespace fs = std::filesystem;
 namespace {
 
-std::string reason(int code) { return std::generic_category().message(code); }
+std::string reason(int code) {
+    return std::generic_category().message(code);
+}
 
 // Closes on scope exit; close errors after a successful fsync are checked by the writer.
 class FileDescriptor {
@@ -147,7 +149,8 @@ bool tryWriteTextAtomic(const fs::path& file, std::string_view text, std::string
     if (const int code = writeAll(fd.get(), text)) {
         return fail("writing " + temp.string() + " failed: " + reason(code));
     }
-    if (::fsync(fd.get()) != 0) return fail("flushing " + temp.string() + " failed: " + reason(errno));
+    if (::fsync(fd.get()) != 0)
+        return fail("flushing " + temp.string() + " failed: " + reason(errno));
     if (const int code = fd.close()) {
         return fail("closing " + temp.string() + " failed: " + reason(code));
     }
@@ -198,8 +201,7 @@ bool remove(const fs::path& file) {
     }
     if (!ec) fs::remove(file, ec);
     if (ec) {
-        log::error("engine::files::remove(): cannot delete " + file.string() + ": " +
-                   ec.message());
+        log::error("engine::files::remove(): cannot delete " + file.string() + ": " + ec.message());
         return false;
     }
     return true;

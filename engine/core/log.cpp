@@ -22,7 +22,9 @@ LogState& state() {
     return *instance;
 }
 
-const char* tag(LogLevel level) { return level == LogLevel::Error ? "error" : "info"; }
+const char* tag(LogLevel level) {
+    return level == LogLevel::Error ? "error" : "info";
+}
 
 // Problems of the log itself go to stderr whatever setStderr says (and to the captures),
 // since the log may be the only place left to say them.
@@ -41,8 +43,12 @@ std::string errnoReason(int code) {
 
 namespace log {
 
-void info(std::string_view text) { write(LogLevel::Info, text); }
-void error(std::string_view text) { write(LogLevel::Error, text); }
+void info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
 
 void write(LogLevel level, std::string_view text) {
     LogState& s = state();
@@ -66,7 +72,9 @@ void write(LogLevel level, std::string_view text) {
     for (LogCapture* capture : s.captures) capture->append(level, text);
 }
 
-void setStderr(bool on) { state().toStderr = on; }
+void setStderr(bool on) {
+    state().toStderr = on;
+}
 
 bool openFile(const std::string& path) {
     errno = 0;
@@ -91,7 +99,9 @@ void closeFile() {
 
 }  // namespace log
 
-LogCapture::LogCapture() { state().captures.push_back(this); }
+LogCapture::LogCapture() {
+    state().captures.push_back(this);
+}
 
 LogCapture::~LogCapture() {
     std::vector<LogCapture*>& captures = state().captures;

@@ -52,9 +52,13 @@ bool Object::activeInHierarchy() const {
     return true;
 }
 
-Engine* Object::engine() const { return scene_ ? scene_->engine() : nullptr; }
+Engine* Object::engine() const {
+    return scene_ ? scene_->engine() : nullptr;
+}
 
-bool Object::isLive() const { return scene_ && scene_->isLive(); }
+bool Object::isLive() const {
+    return scene_ && scene_->isLive();
+}
 
 void Object::setSceneRecursive(Scene* s) {
     forEachInTree([s](Object& o) { o.scene_ = s; });
@@ -86,8 +90,8 @@ std::unique_ptr<Object> Object::detach() {
 bool Object::setParent(Object* newParent, bool keepWorld) {
     if (newParent == parent_) return true;
     if (newParent && newParent->isChildOf(*this)) {
-        log::error("Object::setParent(): " + name_ + " cannot become a child of its own descendant " +
-                   newParent->name());
+        log::error("Object::setParent(): " + name_ +
+                   " cannot become a child of its own descendant " + newParent->name());
         return false;
     }
     Scene* target = newParent ? newParent->scene_ : scene_;
@@ -157,7 +161,9 @@ void Object::setSiblingIndex(int index) {
     sib->insert(sib->begin() + to, std::move(self));
 }
 
-void Object::setAsLastSibling() { setSiblingIndex(1 << 30); }
+void Object::setAsLastSibling() {
+    setSiblingIndex(1 << 30);
+}
 
 void Object::setActive(bool active) {
     if (active == active_) return;

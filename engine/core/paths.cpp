@@ -58,8 +58,7 @@ fs::path resolve(Folder& folder) {
     }
     if (dir.empty()) {
         reportOnce(folder, where + "no folder: neither " + folder.xdgVar +
-                               " nor HOME holds an absolute path; give one with " +
-                               folder.option);
+                               " nor HOME holds an absolute path; give one with " + folder.option);
         return {};
     }
     std::error_code ec;
@@ -80,10 +79,18 @@ void setOverride(Folder& folder, const fs::path& dir) {
 
 }  // namespace
 
-void setDataDir(const fs::path& dir) { setOverride(dataFolder(), dir); }
-void setCacheDir(const fs::path& dir) { setOverride(cacheFolder(), dir); }
+void setDataDir(const fs::path& dir) {
+    setOverride(dataFolder(), dir);
+}
+void setCacheDir(const fs::path& dir) {
+    setOverride(cacheFolder(), dir);
+}
 
-fs::path dataDir() { return resolve(dataFolder()); }
-fs::path cacheDir() { return resolve(cacheFolder()); }
+fs::path dataDir() {
+    return resolve(dataFolder());
+}
+fs::path cacheDir() {
+    return resolve(cacheFolder());
+}
 
 }  // namespace engine::paths

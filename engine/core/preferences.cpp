@@ -83,8 +83,8 @@ void Preferences::open(const std::filesystem::path& file) {
     }
     if (!problem.empty()) {
         values_.clear();
-        log::error("engine::Preferences::open(): " + file.string() + " is unreadable (" +
-                   problem + "); the preferences start empty and the file is replaced at the "
+        log::error("engine::Preferences::open(): " + file.string() + " is unreadable (" + problem +
+                   "); the preferences start empty and the file is replaced at the "
                    "next change");
     }
 }
@@ -94,7 +94,9 @@ void Preferences::close() {
     values_.clear();
 }
 
-bool Preferences::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Preferences::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 int Preferences::getInt(std::string_view key, int fallback) const {
     const auto found = values_.find(key);

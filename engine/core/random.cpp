@@ -49,7 +49,9 @@ void seed(std::uint64_t value) {
     generator().seed(sequence);
 }
 
-void seedFromOS() { seedFromDevice(generator()); }
+void seedFromOS() {
+    seedFromDevice(generator());
+}
 
 int rangeInt(int a, int b) {
     if (b <= a) return a;
@@ -72,6 +74,8 @@ float rangeFloat(float a, float b) {
     return std::clamp(v, a, b);
 }
 
-float value01() { return rangeFloat(0.0f, 1.0f); }
+float value01() {
+    return rangeFloat(0.0f, 1.0f);
+}
 
 }  // namespace engine::random

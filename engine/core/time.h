@@ -7,13 +7,13 @@
 namespace engine {
 
 struct Time {
-    double time = 0;               // scaled game time since start, seconds
-    float deltaTime = 0;           // scaled duration of the last frame, seconds
-    double unscaledTime = 0;       // unscaled game time since start, seconds
-    float unscaledDeltaTime = 0;   // unscaled duration of the last frame, seconds
-    double realtimeSinceStartup = 0;  // real seconds since start
-    float timeScale = 1;           // 0 pauses game time; must not be negative
-    std::uint64_t frameCount = 0;  // frames started so far
+    double time = 0;                       // scaled game time since start, seconds
+    float deltaTime = 0;                   // scaled duration of the last frame, seconds
+    double unscaledTime = 0;               // unscaled game time since start, seconds
+    float unscaledDeltaTime = 0;           // unscaled duration of the last frame, seconds
+    double realtimeSinceStartup = 0;       // real seconds since start
+    float timeScale = 1;                   // 0 pauses game time; must not be negative
+    std::uint64_t frameCount = 0;          // frames started so far
     float maximumDeltaTime = 1.0f / 3.0f;  // a long stall counts as this much game time
 };
 

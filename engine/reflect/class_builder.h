@@ -134,22 +134,23 @@ private:
 }  // namespace engine
 
 // In the class body, first thing. Leaves the access at private.
-#define ENGINE_COMPONENT(Type, Base)                                                \
-public:                                                                             \
-    using BaseClass = Base;                                                         \
-    static const ::engine::ClassDesc& staticClass();                                \
-    const ::engine::ClassDesc& classDesc() const override { return staticClass(); } \
-                                                                                    \
-private:                                                                            \
-    friend class ::engine::ClassBuilder<Type>;                                      \
+#define ENGINE_COMPONENT(Type, Base)                        \
+public:                                                     \
+    using BaseClass = Base;                                 \
+    static const ::engine::ClassDesc& staticClass();        \
+    const ::engine::ClassDesc& classDesc() const override { \
+        return staticClass();                               \
+    }                                                       \
+                                                            \
+private:                                                    \
+    friend class ::engine::ClassBuilder<Type>;              \
     static void describe(::engine::ClassBuilder<Type>& c);
 
 // In the class's .cpp file, inside the class's namespace.
-#define ENGINE_DEFINE_COMPONENT(Type)                                      \
-    const ::engine::ClassDesc& Type::staticClass() {                       \
-        static ::engine::ClassDesc desc;                                   \
-        static const bool built =                                          \
-            (::engine::ClassBuilder<Type>::fill(desc, #Type), true);       \
-        (void)built;                                                       \
-        return desc;                                                       \
+#define ENGINE_DEFINE_COMPONENT(Type)                                                      \
+    const ::engine::ClassDesc& Type::staticClass() {                                       \
+        static ::engine::ClassDesc desc;                                                   \
+        static const bool built = (::engine::ClassBuilder<Type>::fill(desc, #Type), true); \
+        (void)built;                                                                       \
+        return desc;                                                                       \
     }

@@ -59,11 +59,11 @@ struct FieldDesc {
     Visibility visibility = Visibility::Public;
     std::uint8_t storage = 0;
     ValueKind kind = ValueKind::None;
-    ValueKind elementKind = ValueKind::None;  // for arrays
-    ClassDescFn refClassFn = nullptr;         // ComponentRef, or an array of them
-    const std::type_info* assetType = nullptr;  // AssetRef, or an array of them
+    ValueKind elementKind = ValueKind::None;              // for arrays
+    ClassDescFn refClassFn = nullptr;                     // ComponentRef, or an array of them
+    const std::type_info* assetType = nullptr;            // AssetRef, or an array of them
     std::vector<std::pair<std::string, int>> enumValues;  // Enum: names for scene files
-    std::uint32_t attributes = 0;  // flags that higher layers define
+    std::uint32_t attributes = 0;                         // flags that higher layers define
 
     std::function<Value(const Component&)> get;
     // Returns false when the value does not fit the field (wrong kind, wrong component class).

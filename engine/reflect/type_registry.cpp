@@ -13,8 +13,7 @@ TypeRegistry& TypeRegistry::shared() {
 
 void TypeRegistry::add(const ClassDesc& desc) {
     for (const ClassDesc* c = &desc; c; c = c->base) {
-        if (std::find(classes_.begin(), classes_.end(), c) == classes_.end())
-            classes_.push_back(c);
+        if (std::find(classes_.begin(), classes_.end(), c) == classes_.end()) classes_.push_back(c);
     }
 }
 

@@ -33,10 +33,10 @@ struct Value;
 using ValueArray = std::vector<Value>;
 
 struct Value {
-    using Storage = std::variant<std::monostate, bool, std::int64_t, double, std::string,
-                                 glm::vec2, glm::vec3, glm::vec4, glm::quat, Color, Ref<Object>,
-                                 Ref<Component>, std::shared_ptr<Asset>, ValueArray,
-                                 std::vector<CallBinding>>;
+    using Storage =
+        std::variant<std::monostate, bool, std::int64_t, double, std::string, glm::vec2, glm::vec3,
+                     glm::vec4, glm::quat, Color, Ref<Object>, Ref<Component>,
+                     std::shared_ptr<Asset>, ValueArray, std::vector<CallBinding>>;
     Storage v;
 
     Value() = default;

@@ -56,9 +56,9 @@ struct ValueTraits<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<
 
 template <class M>
 struct ValueTraits<M, std::enable_if_t<std::is_enum_v<M>>> {
-    static constexpr ValueKind kind =
-        sizeof(M) == 4 && std::is_signed_v<std::underlying_type_t<M>> ? ValueKind::Enum
-                                                                      : ValueKind::OtherInt;
+    static constexpr ValueKind kind = sizeof(M) == 4 && std::is_signed_v<std::underlying_type_t<M>>
+                                          ? ValueKind::Enum
+                                          : ValueKind::OtherInt;
     static Value to(M x) { return static_cast<std::int64_t>(x); }
     static bool from(const Value& v, M& out) {
         std::int64_t i = 0;
@@ -93,15 +93,15 @@ struct ValueTraits<std::string> {
     }
 };
 
-#define ENGINE_PLAIN_VALUE_TRAITS(Type, Kind)                                    \
-    template <>                                                                  \
-    struct ValueTraits<Type> {                                                   \
-        static constexpr ValueKind kind = ValueKind::Kind;                       \
-        static Value to(const Type& x) { return x; }                             \
-        static bool from(const Value& v, Type& out) {                            \
-            if (auto* p = v.as<Type>()) return out = *p, true;                   \
-            return false;                                                        \
-        }                                                                        \
+#define ENGINE_PLAIN_VALUE_TRAITS(Type, Kind)                  \
+    template <>                                                \
+    struct ValueTraits<Type> {                                 \
+        static constexpr ValueKind kind = ValueKind::Kind;     \
+        static Value to(const Type& x) { return x; }           \
+        static bool from(const Value& v, Type& out) {          \
+            if (auto* p = v.as<Type>()) return out = *p, true; \
+            return false;                                      \
+        }                                                      \
     };
 ENGINE_PLAIN_VALUE_TRAITS(glm::vec2, Vec2)
 ENGINE_PLAIN_VALUE_TRAITS(glm::vec3, Vec3)

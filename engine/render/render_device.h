@@ -57,8 +57,8 @@ public:
                              std::string& error) = 0;
 
     // Opens a TrueType font from its bytes (kept alive by the caller) at a pixel size.
-    virtual std::unique_ptr<DeviceFont> openFont(std::span<const std::uint8_t> bytes,
-                                                 int pixelSize, std::string& error) = 0;
+    virtual std::unique_ptr<DeviceFont> openFont(std::span<const std::uint8_t> bytes, int pixelSize,
+                                                 std::string& error) = 0;
     // Renders one line of text in white; tint it with the vertex colours when drawing.
     // nullptr for empty text (nothing to draw) or when the font cannot render it.
     virtual std::unique_ptr<DeviceTexture> renderText(DeviceFont& font, std::string_view utf8) = 0;

@@ -20,7 +20,9 @@ class Sprite : public Asset {
 public:
     Sprite(std::shared_ptr<Texture> texture, SpriteRect rect, glm::vec2 pivot = {0.5f, 0.5f},
            float pixelsPerUnit = 100.0f)
-        : texture_(std::move(texture)), rect_(rect), pivot_(pivot),
+        : texture_(std::move(texture)),
+          rect_(rect),
+          pivot_(pivot),
           pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f) {}
 
     // A sprite covering a whole texture.

@@ -92,10 +92,11 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(double streamAfterSeconds) 
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    auto device = std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(std::make_shared<Session>(), streamAfterSeconds));
+    auto device = std::unique_ptr<SdlAudioDevice>(
+        new SdlAudioDevice(std::make_shared<Session>(), streamAfterSeconds));
     const char* driver = SDL_GetCurrentAudioDriver();
-    log::info(std::string("audio: SDL_mixer on ") + (driver ? driver : "unknown driver") +
-              " at " + std::to_string(device->frequency_) + " Hz");
+    log::info(std::string("audio: SDL_mixer on ") + (driver ? driver : "unknown driver") + " at " +
+              std::to_string(device->frequency_) + " Hz");
     return device;
 }
 
@@ -115,8 +116,7 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 std::unique_ptr<AudioSamples> SdlAudioDevice::loadClip(std::span<const std::uint8_t> bytes,
-                                                       double& lengthSeconds,
-                                                       std::string& error) {
+                                                       double& lengthSeconds, std::string& error) {
     // The silent device accepts exactly what this reads, so both refuse the same files.
     ClipInfo info;
     if (!readClipInfo(bytes, info, error)) return nullptr;

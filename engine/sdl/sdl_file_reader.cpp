@@ -22,7 +22,9 @@ SdlFileReader::SdlFileReader(std::string root) : root_(std::move(root)) {
     if (!root_.empty() && root_.back() != '/') root_ += '/';
 }
 
-std::string SdlFileReader::full(const std::string& path) const { return root_ + path; }
+std::string SdlFileReader::full(const std::string& path) const {
+    return root_ + path;
+}
 
 std::optional<std::vector<std::uint8_t>> SdlFileReader::read(const std::string& path,
                                                              std::string& error) {

@@ -44,8 +44,8 @@ void Button::click() {
         Component* target = b.target.get();
         if (!target) continue;
         if (!invokeNamed(*target, b.call))
-            log::error("engine::Button: '" + object().path() + "' onClick: " +
-                       target->className() + " has no operation '" + b.call + "'");
+            log::error("engine::Button: '" + object().path() + "' onClick: " + target->className() +
+                       " has no operation '" + b.call + "'");
     }
     for (auto& fn : listeners)
         if (fn) fn();

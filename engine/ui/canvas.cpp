@@ -45,8 +45,12 @@ glm::vec2 Canvas::screenSize() const {
     return ui ? ui->screenSize() : glm::vec2(0.0f);
 }
 
-float Canvas::scaleFactor() const { return scaleFactorFor(screenSize()); }
-UIRect Canvas::rect() const { return rectFor(screenSize()); }
+float Canvas::scaleFactor() const {
+    return scaleFactorFor(screenSize());
+}
+UIRect Canvas::rect() const {
+    return rectFor(screenSize());
+}
 
 void Canvas::onEnable() {
     if (UISystem* ui = uiSystem()) {

@@ -44,10 +44,10 @@ void GridLayout::layoutChildren(glm::vec2 gridSize) {
     const int columns = columnsFor(count, gridSize.x);
     const int usedColumns = std::min(columns, count);
     const int rows = (count + columns - 1) / columns;
-    const glm::vec2 block{static_cast<float>(usedColumns) * cellSize.x +
-                              static_cast<float>(usedColumns - 1) * spacing.x,
-                          static_cast<float>(rows) * cellSize.y +
-                              static_cast<float>(rows - 1) * spacing.y};
+    const glm::vec2 block{
+        static_cast<float>(usedColumns) * cellSize.x +
+            static_cast<float>(usedColumns - 1) * spacing.x,
+        static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y};
     const glm::vec2 frac = anchorFraction(childAlignment);
     // Offsets of the block from the grid's upper-left corner, x right and y down.
     const float offsetX = (gridSize.x - block.x) * frac.x;
@@ -69,6 +69,8 @@ void GridLayout::layoutChildren(glm::vec2 gridSize) {
     }
 }
 
-void GridLayout::layoutNow() { layoutChildren(canvasRectOf(object()).size); }
+void GridLayout::layoutNow() {
+    layoutChildren(canvasRectOf(object()).size);
+}
 
 }  // namespace engine

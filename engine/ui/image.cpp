@@ -2,8 +2,8 @@
 
 #include "engine/core/object.h"
 #include "engine/reflect/class_builder.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/render/frame_hash.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_quad.h"
 
 namespace engine {
@@ -48,7 +48,8 @@ void Image::draw(const UIDrawContext& context, const UIRect& rect) {
     const float tw = static_cast<float>(texture->width());
     const float th = static_cast<float>(texture->height());
     // Sprite rects count rows from the bottom; the device's v runs down from the top.
-    const QuadUV uv{sr.x / tw, (th - sr.y - sr.height) / th, (sr.x + sr.width) / tw, (th - sr.y) / th};
+    const QuadUV uv{sr.x / tw, (th - sr.y - sr.height) / th, (sr.x + sr.width) / tw,
+                    (th - sr.y) / th};
     drawUIQuad(context, drawnRect(rect), dt, c, uv);
 }
 

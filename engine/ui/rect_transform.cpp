@@ -17,9 +17,10 @@ void RectTransform::describe(ClassBuilder<RectTransform>& c) {
 }
 
 UIRect RectTransform::rectIn(const UIRect& parent) const {
-    const glm::vec2 lo = parent.min + anchorMin * parent.size + anchoredPosition - sizeDelta * pivot;
-    const glm::vec2 hi =
-        parent.min + anchorMax * parent.size + anchoredPosition + sizeDelta * (glm::vec2(1.0f) - pivot);
+    const glm::vec2 lo =
+        parent.min + anchorMin * parent.size + anchoredPosition - sizeDelta * pivot;
+    const glm::vec2 hi = parent.min + anchorMax * parent.size + anchoredPosition +
+                         sizeDelta * (glm::vec2(1.0f) - pivot);
     return {lo, hi - lo};
 }
 
@@ -37,7 +38,9 @@ Canvas* canvasOf(const Object& object) {
     return nullptr;
 }
 
-UIRect RectTransform::canvasRect() const { return canvasRectOf(object()); }
+UIRect RectTransform::canvasRect() const {
+    return canvasRectOf(object());
+}
 
 UIRect RectTransform::screenRect() const {
     const Canvas* canvas = canvasOf(object());

@@ -6,8 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/reflect/class_builder.h"
-#include "engine/ui/text_wrap.h"
 #include "engine/render/frame_hash.h"
+#include "engine/ui/text_wrap.h"
 #include "engine/ui/ui_quad.h"
 #include "engine/ui/ui_system.h"
 
@@ -22,7 +22,9 @@ void Text::describe(ClassBuilder<Text>& c) {
     c.field("text", &Text::text);
 }
 
-Text::Text() { color = Color(50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f); }
+Text::Text() {
+    color = Color(50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f);
+}
 Text::~Text() = default;
 
 bool Text::upToDate(RenderDevice& device, const Font& f, int pixelSize, int wrapWidth) const {
@@ -66,10 +68,13 @@ void Text::draw(const UIDrawContext& ctx, const UIRect& rect) {
     }
     if (text.empty() || fontSize <= 0) return;
     const float px = std::round(static_cast<float>(fontSize) * ctx.pixelsPerUnit.y);
-    const int pixelSize = std::isfinite(px) && px >= 1 ? static_cast<int>(std::min(px, 4096.0f)) : 1;
+    const int pixelSize =
+        std::isfinite(px) && px >= 1 ? static_cast<int>(std::min(px, 4096.0f)) : 1;
     const float wrap = std::floor(rect.size.x * ctx.pixelsPerUnit.x);
-    const int wrapWidth = std::isfinite(wrap) && wrap > 0 ? static_cast<int>(std::min(wrap, 1e6f)) : 0;
-    if (!upToDate(ctx.device, *f, pixelSize, wrapWidth)) render(ctx.device, f, pixelSize, wrapWidth);
+    const int wrapWidth =
+        std::isfinite(wrap) && wrap > 0 ? static_cast<int>(std::min(wrap, 1e6f)) : 0;
+    if (!upToDate(ctx.device, *f, pixelSize, wrapWidth))
+        render(ctx.device, f, pixelSize, wrapWidth);
     if (lines_.empty()) return;
 
     // The text block in device pixels (y down), placed by the alignment inside the rect.

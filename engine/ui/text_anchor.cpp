@@ -11,9 +11,9 @@ glm::vec2 anchorFraction(TextAnchor anchor) {
 }
 
 std::vector<std::pair<std::string, int>> textAnchorNames() {
-    return {{"UpperLeft", 0},   {"UpperCenter", 1},  {"UpperRight", 2},
-            {"MiddleLeft", 3},  {"MiddleCenter", 4}, {"MiddleRight", 5},
-            {"LowerLeft", 6},   {"LowerCenter", 7},  {"LowerRight", 8}};
+    return {{"UpperLeft", 0},  {"UpperCenter", 1},  {"UpperRight", 2},
+            {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
+            {"LowerLeft", 6},  {"LowerCenter", 7},  {"LowerRight", 8}};
 }
 
 }  // namespace engine

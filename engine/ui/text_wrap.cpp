@@ -38,7 +38,8 @@ std::vector<std::string> wrapText(const DeviceFont& font, std::string_view text,
     size_t pos = 0;
     while (true) {
         size_t end = text.find('\n', pos);
-        std::string_view par = text.substr(pos, end == std::string_view::npos ? text.npos : end - pos);
+        std::string_view par =
+            text.substr(pos, end == std::string_view::npos ? text.npos : end - pos);
         if (!par.empty() && par.back() == '\r') par.remove_suffix(1);
         wrapParagraph(font, par, maxWidth, out);
         if (end == std::string_view::npos) break;

@@ -9,7 +9,9 @@
 
 namespace engine {
 
-UIPointerEvents::UIPointerEvents() { presses_.reserve(16); }
+UIPointerEvents::UIPointerEvents() {
+    presses_.reserve(16);
+}
 
 Button* UIPointerEvents::buttonAt(UISystem& ui, glm::vec2 screenPoint) {
     const RaycastResult hit = ui.topmostHit(screenPoint);
@@ -61,11 +63,18 @@ void UIPointerEvents::dispatch(const Input& input, UISystem& ui) {
         for (size_t i = 0; i < touches.size(); ++i) {
             const Touch t = touches[i];  // a click may run any code; keep our own copy
             switch (t.phase) {
-                case TouchPhase::Began: press(ui, t.fingerId, t.position); break;
-                case TouchPhase::Ended: release(ui, t.fingerId, t.position); break;
-                case TouchPhase::Canceled: cancel(t.fingerId); break;
+                case TouchPhase::Began:
+                    press(ui, t.fingerId, t.position);
+                    break;
+                case TouchPhase::Ended:
+                    release(ui, t.fingerId, t.position);
+                    break;
+                case TouchPhase::Canceled:
+                    cancel(t.fingerId);
+                    break;
                 case TouchPhase::Moved:
-                case TouchPhase::Stationary: break;
+                case TouchPhase::Stationary:
+                    break;
             }
         }
         return;

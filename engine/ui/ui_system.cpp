@@ -39,7 +39,9 @@ void forEachHit(const Canvas& canvas, glm::vec2 screen, glm::vec2 point, F&& f) 
 
 }  // namespace
 
-UISystem::UISystem(int overlayOrder) : overlayOrder_(overlayOrder) { canvases_.reserve(8); }
+UISystem::UISystem(int overlayOrder) : overlayOrder_(overlayOrder) {
+    canvases_.reserve(8);
+}
 UISystem::~UISystem() = default;
 
 void UISystem::readScreenSize(Engine& engine) {
@@ -47,7 +49,9 @@ void UISystem::readScreenSize(Engine& engine) {
         screenSize_ = glm::vec2(rs->outputSize()) / rs->device().pixelScale();
 }
 
-void UISystem::setDefaultFont(std::shared_ptr<Font> font) { defaultFont_ = std::move(font); }
+void UISystem::setDefaultFont(std::shared_ptr<Font> font) {
+    defaultFont_ = std::move(font);
+}
 
 void UISystem::addCanvas(Canvas& canvas) {
     for (const Ref<Canvas>& c : canvases_)
@@ -63,7 +67,8 @@ void UISystem::sortCanvases() {
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return c == nullptr; });
     // Insertion sort: stable, in place, and a no-op pass when already sorted.
     for (size_t i = 1; i < canvases_.size(); ++i) {
-        for (size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j)
+        for (size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder;
+             --j)
             std::swap(canvases_[j - 1], canvases_[j]);
     }
 }
@@ -78,15 +83,16 @@ void UISystem::refresh() {
     for (size_t i = 0; i < canvases_.size(); ++i) {
         const Canvas* canvas = canvases_[i].get();
         if (!canvas) continue;
-        uiwalk::walkCanvas(*canvas, canvas->rectFor(screenSize_), [](Object& o, const UIRect& rect) {
-            for (const auto& c : o.components()) {
-                if (!c->enabled()) continue;
-                if (auto* grid = Object::as<GridLayout>(*c))
-                    grid->layoutChildren(rect.size);
-                else if (auto* button = Object::as<Button>(*c))
-                    button->applyTransition();
-            }
-        });
+        uiwalk::walkCanvas(*canvas, canvas->rectFor(screenSize_),
+                           [](Object& o, const UIRect& rect) {
+                               for (const auto& c : o.components()) {
+                                   if (!c->enabled()) continue;
+                                   if (auto* grid = Object::as<GridLayout>(*c))
+                                       grid->layoutChildren(rect.size);
+                                   else if (auto* button = Object::as<Button>(*c))
+                                       button->applyTransition();
+                               }
+                           });
     }
 }
 
@@ -129,15 +135,16 @@ void UISystem::hashOverlay(Engine&, std::uint64_t& hash) {
         if (!canvas || !canvas->isActiveAndEnabled()) continue;
         hashValue(hash, static_cast<const void*>(canvas));
         hashValue(hash, canvas->scaleFactorFor(screenSize_));
-        uiwalk::walkCanvas(*canvas, canvas->rectFor(screenSize_), [&](Object& o, const UIRect& rect) {
-            forEachGraphic(o, [&](Graphic& g) {
-                hashValue(hash, static_cast<const void*>(&g));
-                hashValue(hash, rect.min);
-                hashValue(hash, rect.size);
-                hashValue(hash, g.drawColor());
-                g.hashLook(hash, rect);
-            });
-        });
+        uiwalk::walkCanvas(*canvas, canvas->rectFor(screenSize_),
+                           [&](Object& o, const UIRect& rect) {
+                               forEachGraphic(o, [&](Graphic& g) {
+                                   hashValue(hash, static_cast<const void*>(&g));
+                                   hashValue(hash, rect.min);
+                                   hashValue(hash, rect.size);
+                                   hashValue(hash, g.drawColor());
+                                   g.hashLook(hash, rect);
+                               });
+                           });
     }
 }
 
@@ -152,8 +159,8 @@ void UISystem::drawOverlay(Engine&, RenderDevice& device) {
     for (size_t i = 0; i < canvases_.size(); ++i) {
         const Canvas* canvas = canvases_[i].get();
         if (!canvas || !canvas->isActiveAndEnabled()) continue;
-        const UIDrawContext ctx{device, *this, glm::vec2(pixelScale * canvas->scaleFactorFor(screen)),
-                                output.y};
+        const UIDrawContext ctx{device, *this,
+                                glm::vec2(pixelScale * canvas->scaleFactorFor(screen)), output.y};
         uiwalk::walkCanvas(*canvas, canvas->rectFor(screen), [&](Object& o, const UIRect& rect) {
             forEachGraphic(o, [&](Graphic& g) { g.draw(ctx, rect); });
         });

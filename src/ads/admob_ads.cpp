@@ -9,12 +9,14 @@ engine::Ref<AdMobAds> AdMobAds::instance;
 
 ENGINE_DEFINE_COMPONENT(AdMobAds)
 void AdMobAds::describe(engine::ClassBuilder<AdMobAds>& c) {
-    c.custom("adMobInterstitial", engine::ValueKind::OtherInt,
-             [](const AdMobAds& a) { return engine::Value(std::int64_t{a.adMobInterstitial.id}); },
-             nullptr)
+    c.custom(
+         "adMobInterstitial", engine::ValueKind::OtherInt,
+         [](const AdMobAds& a) { return engine::Value(std::int64_t{a.adMobInterstitial.id}); },
+         nullptr)
         .isPrivate();
-    c.custom("bannerAd", engine::ValueKind::OtherInt,
-             [](const AdMobAds& a) { return engine::Value(std::int64_t{a.bannerAd.id}); }, nullptr)
+    c.custom(
+         "bannerAd", engine::ValueKind::OtherInt,
+         [](const AdMobAds& a) { return engine::Value(std::int64_t{a.bannerAd.id}); }, nullptr)
         .isPrivate();
     c.field("adMobInterstitialID", &AdMobAds::adMobInterstitialID).isPrivate();
 }
@@ -71,10 +73,9 @@ void AdMobAds::PreloadInterstitial() {
     if (!sdk) return;
     engine::log::info("Preloading AdMob Interstitial");
     adMobInterstitial = sdk->createInterstitial(adMobInterstitialID);
-    sdk->subscribeInterstitialClosed(adMobInterstitial,
-                                     [self = engine::Ref<AdMobAds>(this)] {
-                                         if (AdMobAds* a = self.get()) a->HandleOnAdClosed();
-                                     });
+    sdk->subscribeInterstitialClosed(adMobInterstitial, [self = engine::Ref<AdMobAds>(this)] {
+        if (AdMobAds* a = self.get()) a->HandleOnAdClosed();
+    });
     const engine::AdRequest request = sdk->buildAdRequest();
     sdk->loadInterstitial(adMobInterstitial, request);
 }

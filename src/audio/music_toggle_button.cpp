@@ -28,6 +28,8 @@ void MusicToggleButton::UpdateStatus() {
     if (txtStatus) txtStatus->text = Settings::IsMusicOn() ? "Music ON" : "Music OFF";
 }
 
-void MusicToggleButton::ToggleMusic() { Settings::SetIsMusicOn(!Settings::IsMusicOn()); }
+void MusicToggleButton::ToggleMusic() {
+    Settings::SetIsMusicOn(!Settings::IsMusicOn());
+}
 
 }  // namespace Audio

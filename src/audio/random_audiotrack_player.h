@@ -44,7 +44,7 @@ private:
     Clips tracks;
     engine::Ref<engine::AudioSource> audioSource;
     bool playOnAwake = true;
-    bool listening = false;  // added to Settings.onMusicSettingChanged
+    bool listening = false;               // added to Settings.onMusicSettingChanged
     engine::RoutineHandle pendingChange;  // the track change waiting for the current track
 
     static engine::Ref<RandomAudiotrackPlayer> instance;

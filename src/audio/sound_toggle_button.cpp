@@ -28,6 +28,8 @@ void SoundToggleButton::UpdateStatus() {
     if (txtStatus) txtStatus->text = Settings::IsSoundOn() ? "Sound ON" : "Sound OFF";
 }
 
-void SoundToggleButton::ToggleSound() { Settings::SetIsSoundOn(!Settings::IsSoundOn()); }
+void SoundToggleButton::ToggleSound() {
+    Settings::SetIsSoundOn(!Settings::IsSoundOn());
+}
 
 }  // namespace Audio

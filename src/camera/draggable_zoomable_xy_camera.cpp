@@ -32,7 +32,8 @@ void DraggableZoomableXYCamera::SetZoomLevel(float zoom) {
         return;
     }
     cameraDragSpeed = cameraDragSpeedAtZoom1 / zoom;
-    if (auto* camera = object().getComponent<engine::Camera>()) camera->orthographicSize = 1.0f / zoom;
+    if (auto* camera = object().getComponent<engine::Camera>())
+        camera->orthographicSize = 1.0f / zoom;
     fitIntoWidthZoomed = (screenRight - screenLeft) / zoom;
     fitIntoHeightZoomed = (screenTop - screenBottom) / zoom;
     cameraYShift = (screenTop + screenBottom) * -0.5f / zoom;

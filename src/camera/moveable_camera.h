@@ -75,7 +75,7 @@ private:
     float LimitSize(float size) const;
     float FrameSeconds() const;
 
-    engine::Ref<engine::Camera> camera;  // linked: the camera on this object
+    engine::Ref<engine::Camera> camera;    // linked: the camera on this object
     engine::Ref<TouchScreen> touchScreen;  // linked: the hub on this object
     glm::vec3 velocity{0, 0, 0};
     float zoomVelocity = 0;

@@ -24,8 +24,8 @@ void ClickEvent::Invoke(const std::string& where) const {
         engine::Component* target = b.target.get();
         if (!target) continue;
         if (!engine::invokeNamed(*target, b.call))
-            engine::log::error(where + ": " + target->className() + " has no operation '" +
-                               b.call + "'");
+            engine::log::error(where + ": " + target->className() + " has no operation '" + b.call +
+                               "'");
     }
     for (auto& fn : fns)
         if (fn) fn();

@@ -9,13 +9,16 @@ void ClickListener::describe(engine::ClassBuilder<ClickListener>& c) {
          "onClick", engine::ValueKind::Callback,
          [](const ClickListener& l) { return engine::Value(l.onClick.bindings); },
          [](ClickListener& l, const engine::Value& v) {
-             return engine::ValueTraits<std::vector<engine::CallBinding>>::from(v, l.onClick.bindings);
+             return engine::ValueTraits<std::vector<engine::CallBinding>>::from(v,
+                                                                                l.onClick.bindings);
          })
         .isPrivate()
         .storedNonPublic();
 }
 
-void ClickListener::Clicked() { onClick.Invoke("ClickListener on '" + object().path() + "' onClick"); }
+void ClickListener::Clicked() {
+    onClick.Invoke("ClickListener on '" + object().path() + "' onClick");
+}
 
 void ClickListener::onEnable() {
     engine::Button* b = object().getComponent<engine::Button>();

@@ -22,7 +22,8 @@ void CycleCameraBgColor::Cycle() {
     const int count = static_cast<int>(colors.size());
     if (count == 0) return;
     // The index is kept valid, but a list changed from code since must not crash the step.
-    const int current = selectedColorIndex >= 0 && selectedColorIndex < count ? selectedColorIndex : 0;
+    const int current =
+        selectedColorIndex >= 0 && selectedColorIndex < count ? selectedColorIndex : 0;
     selectedColorIndex = (current + 1) % count;
     engine::Preferences::shared().setInt(PREFERENCE_KEY, selectedColorIndex);
     UpdateCameraBg();

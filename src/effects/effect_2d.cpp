@@ -41,5 +41,6 @@ void Effect2D::update() {
 void Effect2D::ShowFrame(int index) {
     // No frames (reported by validation): nothing to show, the passes still run out.
     if (index < 0 || index >= static_cast<int>(texFrames.size())) return;
-    if (auto* r = object().getComponent<engine::Renderer>()) r->material().mainTexture = texFrames[index];
+    if (auto* r = object().getComponent<engine::Renderer>())
+        r->material().mainTexture = texFrames[index];
 }

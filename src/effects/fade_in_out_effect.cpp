@@ -36,8 +36,7 @@ void FadeInOutEffect::describe(engine::ClassBuilder<FadeInOutEffect>& c) {
 
 void FadeInOutEffect::OnAwake() {
     // Reported only; the effect still runs (both fade loops then end at once).
-    if (!(fadedOutAlpha < fadedInAlpha))
-        engine::log::error("fadedOutAlpha must be < fadedInAlpha");
+    if (!(fadedOutAlpha < fadedInAlpha)) engine::log::error("fadedOutAlpha must be < fadedInAlpha");
 }
 
 void FadeInOutEffect::start() {

@@ -14,7 +14,9 @@ void RandomObjectSpawner::describe(engine::ClassBuilder<RandomObjectSpawner>& c)
     c.field("spawned", &RandomObjectSpawner::spawned).isPrivate();
 }
 
-void RandomObjectSpawner::start() { startRoutine(RunLifetime()); }
+void RandomObjectSpawner::start() {
+    startRoutine(RunLifetime());
+}
 
 engine::Routine RandomObjectSpawner::RunLifetime() {
     for (spawned = 0; spawned < numToSpawn;) {

@@ -19,7 +19,9 @@ void Rotate::onEnable() {
     ApplyRotation();
 }
 
-void Rotate::update() { ApplyRotation(); }
+void Rotate::update() {
+    ApplyRotation();
+}
 
 void Rotate::ApplyRotation() {
     engine::Transform& t = transform();

@@ -13,8 +13,8 @@
 class Rotate : public CheckedComponent {
     ENGINE_COMPONENT(Rotate, CheckedComponent)
 public:
-    float rotationSpeed = 50;    // degrees per second of game time
-    glm::vec3 axis{0, 1, 0};     // world space; a zero axis turns nothing
+    float rotationSpeed = 50;  // degrees per second of game time
+    glm::vec3 axis{0, 1, 0};   // world space; a zero axis turns nothing
 
 protected:
     void onEnable() override;

@@ -8,7 +8,9 @@
 
 namespace {
 
-float Clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
+float Clamp01(float x) {
+    return std::clamp(x, 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -72,12 +74,12 @@ engine::Routine ScreenEffects::ScreenEffectShake(float intensity, float duration
     const glm::vec3 rest = shakeCamera->transform().position();
     while (timer < duration) {
         if (shakeCamera == nullptr) co_return;
-        const float x = intensity *
-                        (std::sin(50.0f * timer) + std::sin(30.0f * timer) + std::sin(15.0f * timer)) /
-                        3.0f;
-        const float y = intensity *
-                        (std::sin(45.0f * timer) + std::sin(35.0f * timer) + std::sin(8.0f * timer)) /
-                        3.0f;
+        const float x =
+            intensity *
+            (std::sin(50.0f * timer) + std::sin(30.0f * timer) + std::sin(15.0f * timer)) / 3.0f;
+        const float y =
+            intensity *
+            (std::sin(45.0f * timer) + std::sin(35.0f * timer) + std::sin(8.0f * timer)) / 3.0f;
         shakeCamera->transform().setPosition(rest + glm::vec3(x, y, 0.0f));
         timer += FrameSeconds();
         co_await engine::NextFrame{};

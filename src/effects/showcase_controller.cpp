@@ -48,7 +48,9 @@ void ShowcaseController::start() {
     UpdateStatus();
 }
 
-void ShowcaseController::update() { UpdateStatus(); }
+void ShowcaseController::update() {
+    UpdateStatus();
+}
 
 engine::Object* ShowcaseController::CameraObject() const {
     if (moveableCamera != nullptr) return &moveableCamera->object();

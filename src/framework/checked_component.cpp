@@ -46,7 +46,9 @@ void CheckedComponent::InitCheckedComponent() {
     InitializeLinkedObjects();
 }
 
-void CheckedComponent::LinkRequiredComponents() { LinkRequiredComponentsOnHierarchyLevel(classDesc()); }
+void CheckedComponent::LinkRequiredComponents() {
+    LinkRequiredComponentsOnHierarchyLevel(classDesc());
+}
 
 void CheckedComponent::LinkRequiredComponentsOnHierarchyLevel(const engine::ClassDesc& level) {
     ForEachFieldOfLevelView(level, [&](const engine::FieldDesc& f) {
@@ -90,7 +92,9 @@ std::vector<engine::Component*> CheckedComponent::GetRequiredComponents(
     return all;
 }
 
-void CheckedComponent::CheckSetup() { ValidateConfiguredFields(*this); }
+void CheckedComponent::CheckSetup() {
+    ValidateConfiguredFields(*this);
+}
 
 void CheckedComponent::InitializeOtherScriptsOnThisObject() {
     engine::deliverToHierarchy(object(), "InitCheckedComponent");
@@ -100,7 +104,8 @@ void CheckedComponent::InitializeLinkedObjects() {
     auto initialize = [](const engine::Value& v) {
         const auto* r = v.as<engine::Ref<engine::Component>>();
         if (!r) return;
-        if (auto* target = dynamic_cast<CheckedComponent*>(r->get())) target->InitCheckedComponent();
+        if (auto* target = dynamic_cast<CheckedComponent*>(r->get()))
+            target->InitCheckedComponent();
     };
     ForEachFieldOfLevelView(classDesc(), [&](const engine::FieldDesc& f) {
         if (!f.get || !IsCheckedComponentClass(f.refClass())) return;

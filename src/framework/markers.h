@@ -21,14 +21,22 @@ struct CanBeAddedInRuntime {};
 
 template <class M>
 inline constexpr std::uint32_t markerFlag = 0;
-template <> inline constexpr std::uint32_t markerFlag<AutoLink> = 1u << 0;
-template <> inline constexpr std::uint32_t markerFlag<CanBeNull> = 1u << 1;
-template <> inline constexpr std::uint32_t markerFlag<CanBeZero> = 1u << 2;
-template <> inline constexpr std::uint32_t markerFlag<CanBeNegative> = 1u << 3;
-template <> inline constexpr std::uint32_t markerFlag<CanBeEmpty> = 1u << 4;
-template <> inline constexpr std::uint32_t markerFlag<CanHaveNullElements> = 1u << 5;
-template <> inline constexpr std::uint32_t markerFlag<SceneAttribute> = 1u << 6;
-template <> inline constexpr std::uint32_t markerFlag<CanBeAddedInRuntime> = 1u << 16;
+template <>
+inline constexpr std::uint32_t markerFlag<AutoLink> = 1u << 0;
+template <>
+inline constexpr std::uint32_t markerFlag<CanBeNull> = 1u << 1;
+template <>
+inline constexpr std::uint32_t markerFlag<CanBeZero> = 1u << 2;
+template <>
+inline constexpr std::uint32_t markerFlag<CanBeNegative> = 1u << 3;
+template <>
+inline constexpr std::uint32_t markerFlag<CanBeEmpty> = 1u << 4;
+template <>
+inline constexpr std::uint32_t markerFlag<CanHaveNullElements> = 1u << 5;
+template <>
+inline constexpr std::uint32_t markerFlag<SceneAttribute> = 1u << 6;
+template <>
+inline constexpr std::uint32_t markerFlag<CanBeAddedInRuntime> = 1u << 16;
 
 template <class... Ms>
 constexpr std::uint32_t markers() {

@@ -14,9 +14,13 @@ engine::ResourceStore*& storeSlot() {
 ENGINE_DEFINE_COMPONENT(SingletonTemplate)
 void SingletonTemplate::describe(engine::ClassBuilder<SingletonTemplate>&) {}
 
-void SingletonTemplate::UseResourceStore(engine::ResourceStore* store) { storeSlot() = store; }
+void SingletonTemplate::UseResourceStore(engine::ResourceStore* store) {
+    storeSlot() = store;
+}
 
-void SingletonTemplate::ResetRegistryForTests() { templates().clear(); }
+void SingletonTemplate::ResetRegistryForTests() {
+    templates().clear();
+}
 
 std::unordered_map<const engine::ClassDesc*, engine::Ref<SingletonTemplate>>&
 SingletonTemplate::templates() {
@@ -31,7 +35,8 @@ SingletonTemplate* SingletonTemplate::Lookup(const engine::ClassDesc& kind,
 
     engine::Object* root = storeSlot() ? storeSlot()->loadTemplate(templateName) : nullptr;
     if (!root) {
-        engine::log::error("Template '" + templateName + "' has not been found in Resources folder!");
+        engine::log::error("Template '" + templateName +
+                           "' has not been found in Resources folder!");
         table[&kind] = nullptr;
         return nullptr;
     }

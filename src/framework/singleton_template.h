@@ -37,6 +37,8 @@ protected:
     }
 
 private:
-    static SingletonTemplate* Lookup(const engine::ClassDesc& kind, const std::string& templateName);
-    static std::unordered_map<const engine::ClassDesc*, engine::Ref<SingletonTemplate>>& templates();
+    static SingletonTemplate* Lookup(const engine::ClassDesc& kind,
+                                     const std::string& templateName);
+    static std::unordered_map<const engine::ClassDesc*, engine::Ref<SingletonTemplate>>&
+    templates();
 };

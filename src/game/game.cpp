@@ -52,7 +52,9 @@ void Game::update() {
     if (input && input->keyDown(engine::Key::Escape)) ExitToMenu();
 }
 
-bool Game::IsInteractable() { return !isRoundWon; }
+bool Game::IsInteractable() {
+    return !isRoundWon;
+}
 
 void Game::HandleOnTapEventIfGameInteractable(glm::vec3 tapPos) {
     // After a victory every tap that reaches the game starts the next one, before any test.
@@ -79,7 +81,9 @@ void Game::HandleOnTapEvent(glm::vec3 tapPos) {
     OnObjectTapped(hit->object());
 }
 
-void Game::HandleOnTouchDownEvent(glm::vec3 tapPos) { (void)tapPos; }
+void Game::HandleOnTouchDownEvent(glm::vec3 tapPos) {
+    (void)tapPos;
+}
 
 bool Game::IsPointOverUI(glm::vec3 screenPosition) {
     engine::Engine* e = engine();
@@ -117,11 +121,12 @@ void Game::PlayGameWonParticleEffect() {
     if (!e || templatesGameWonParticleEffects.empty()) return;
     const int count = static_cast<int>(templatesGameWonParticleEffects.size());
     const int index = engine::random::rangeInt(0, count);
-    const engine::Object* effect = templatesGameWonParticleEffects[static_cast<size_t>(index)].get();
+    const engine::Object* effect =
+        templatesGameWonParticleEffects[static_cast<size_t>(index)].get();
     if (!effect) return;
     // The effect removes itself when its particles have died.
-    e->instantiate(*effect, transform().position() + glm::vec3(0, 0, 1),
-                   glm::quat(1, 0, 0, 0), nullptr);
+    e->instantiate(*effect, transform().position() + glm::vec3(0, 0, 1), glm::quat(1, 0, 0, 0),
+                   nullptr);
 }
 
 void Game::ExitToMenu() {

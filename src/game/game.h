@@ -5,9 +5,10 @@
 // particle effect, the puzzle's own hook) and leaves for the menu on the back key.
 //
 // Sequence: creation subscribes to the hub's tap and touch-down events (for the scene's
-// life, or until this component is destroyed on its own); the first frame starts a new game. A tap after a victory starts a new game;
-// during play it goes through the UI test, the camera's screen-to-world conversion and the
-// 2D point query to OnObjectTapped. The back key loads "Menu" in every state.
+// life, or until this component is destroyed on its own); the first frame starts a new game. A tap
+// after a victory starts a new game; during play it goes through the UI test, the camera's
+// screen-to-world conversion and the 2D point query to OnObjectTapped. The back key loads "Menu" in
+// every state.
 #include <memory>
 #include <vector>
 
@@ -60,7 +61,7 @@ protected:
     // interactable again.
     engine::Routine LingerAndPauseIfNonInteractable(float seconds);
 
-    engine::Ref<TouchScreen> touchScreen;           // linked: the hub on this object
+    engine::Ref<TouchScreen> touchScreen;          // linked: the hub on this object
     engine::Ref<engine::AudioSource> audioSource;  // linked: plays the game's sounds
     bool isRoundWon = false;
 

@@ -13,7 +13,9 @@ void GameRotateTiles::describe(engine::ClassBuilder<GameRotateTiles>& c) {
     c.field("isRotating", &GameRotateTiles::isRotating).isPrivate();
 }
 
-void GameRotateTiles::DoGenerateTask() { SetRandomFacings(); }
+void GameRotateTiles::DoGenerateTask() {
+    SetRandomFacings();
+}
 
 void GameRotateTiles::SetRandomFacings() {
     // The whole board is drawn again while it comes out all straight, at most 100 draws;
@@ -36,7 +38,9 @@ bool GameRotateTiles::AreAllTilesStraight() const {
     return true;
 }
 
-bool GameRotateTiles::AreVictoryConditionsMet() { return AreAllTilesStraight(); }
+bool GameRotateTiles::AreVictoryConditionsMet() {
+    return AreAllTilesStraight();
+}
 
 void GameRotateTiles::OnTileTapped(Tile& tile) {
     if (isRotating || isRoundWon || isAnimationInProgress) return;
@@ -49,8 +53,8 @@ void GameRotateTiles::OnTileTapped(Tile& tile) {
 }
 
 engine::Routine GameRotateTiles::RotateTileAndCheckVictory(engine::Ref<Tile> tile) {
-    const auto facingAfter = static_cast<Tile::Facing>(
-        (static_cast<int>(tile->CurFacing()) + 1) % static_cast<int>(Tile::Facing::NUM_OF));
+    const auto facingAfter = static_cast<Tile::Facing>((static_cast<int>(tile->CurFacing()) + 1) %
+                                                       static_cast<int>(Tile::Facing::NUM_OF));
     float angle = 0;
     const float step = ROTATION_STEP_DEGREES;
     do {

@@ -42,14 +42,16 @@ bool Contains(const std::vector<engine::Ref<engine::SpriteRenderer>>& list,
 ENGINE_DEFINE_COMPONENT(GameSwapTiles)
 void GameSwapTiles::describe(engine::ClassBuilder<GameSwapTiles>& c) {
     c.field("buckets", &GameSwapTiles::buckets).isPrivate();
-    c.custom("solution", engine::ValueKind::Array,
-             [](const GameSwapTiles& g) { return PlacementsValue(g.solution); }, nullptr)
+    c.custom(
+         "solution", engine::ValueKind::Array,
+         [](const GameSwapTiles& g) { return PlacementsValue(g.solution); }, nullptr)
         .isPrivate()
         .desc()
         .elementKind = engine::ValueKind::Array;
     c.field("sprites", &GameSwapTiles::sprites).isPrivate();
-    c.custom("curPlacement", engine::ValueKind::Array,
-             [](const GameSwapTiles& g) { return PlacementsValue(g.curPlacement); }, nullptr)
+    c.custom(
+         "curPlacement", engine::ValueKind::Array,
+         [](const GameSwapTiles& g) { return PlacementsValue(g.curPlacement); }, nullptr)
         .isPrivate()
         .desc()
         .elementKind = engine::ValueKind::Array;
@@ -157,7 +159,9 @@ engine::Routine GameSwapTiles::KeepPiecesAtSlotsWhileSliding() {
     } while (isAnimationInProgress);
 }
 
-void GameSwapTiles::RemoveAllSpritesFromBuckets() { curPlacement.clear(); }
+void GameSwapTiles::RemoveAllSpritesFromBuckets() {
+    curPlacement.clear();
+}
 
 void GameSwapTiles::UnmarkAllSprites() {
     for (const engine::Ref<engine::SpriteRenderer>& sprite : sprites)
@@ -186,7 +190,9 @@ void GameSwapTiles::PutSpritesRandomlyIntoBuckets() {
     }
 }
 
-void GameSwapTiles::PlaceSpritesAtRoundStart() { PutSpritesRandomlyIntoBuckets(); }
+void GameSwapTiles::PlaceSpritesAtRoundStart() {
+    PutSpritesRandomlyIntoBuckets();
+}
 
 // ---------------------------------------------------------------- placement
 
@@ -259,9 +265,13 @@ bool GameSwapTiles::IsSpriteInSolution(const engine::SpriteRenderer& sprite) con
     return false;
 }
 
-bool GameSwapTiles::AreAllSpritesPlaced() const { return curPlacement.size() == sprites.size(); }
+bool GameSwapTiles::AreAllSpritesPlaced() const {
+    return curPlacement.size() == sprites.size();
+}
 
-bool GameSwapTiles::AreVictoryConditionsMet() { return IsEachSpriteInCorrectBucket(); }
+bool GameSwapTiles::AreVictoryConditionsMet() {
+    return IsEachSpriteInCorrectBucket();
+}
 
 glm::vec3 GameSwapTiles::GetClippedSpritePosition(const engine::SpriteRenderer& sprite) const {
     return sprite.transform().position();
@@ -271,7 +281,9 @@ void GameSwapTiles::SetClippedSpritePosition(engine::SpriteRenderer& sprite, glm
     sprite.transform().setPosition(pos);
 }
 
-void GameSwapTiles::MarkSprite(engine::SpriteRenderer& sprite) { sprite.color = markedTileColor; }
+void GameSwapTiles::MarkSprite(engine::SpriteRenderer& sprite) {
+    sprite.color = markedTileColor;
+}
 
 void GameSwapTiles::UnmarkSprite(engine::SpriteRenderer& sprite) {
     sprite.color = engine::Color::white();
@@ -306,9 +318,13 @@ void GameSwapTiles::DeselectSprite() {
 
 // ---------------------------------------------------------------- touches and drags
 
-void GameSwapTiles::onEnable() { EnableTouchEvents(); }
+void GameSwapTiles::onEnable() {
+    EnableTouchEvents();
+}
 
-void GameSwapTiles::onDisable() { DisableTouchEvents(); }
+void GameSwapTiles::onDisable() {
+    DisableTouchEvents();
+}
 
 void GameSwapTiles::EnableTouchEvents() {
     if (touchScreen == nullptr) return;
@@ -378,8 +394,7 @@ void GameSwapTiles::OnDrag(glm::vec3 vDistance, glm::vec3 newPos) {
     if (IsFieldLocked()) return;
     if (draggedSprite != nullptr) {
         // The first step of this touch lifts the piece in front of every other piece.
-        if (!hasDragged)
-            draggedSprite->transform().translate(glm::vec3(0.0f, 0.0f, DRAG_LIFT));
+        if (!hasDragged) draggedSprite->transform().translate(glm::vec3(0.0f, 0.0f, DRAG_LIFT));
         hasDragged = true;
     }
     DeselectSprite();

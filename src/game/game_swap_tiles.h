@@ -52,7 +52,7 @@ public:
     static constexpr float DRAG_LIFT = -0.5f;  // world z added at the first drag step
 
     std::shared_ptr<engine::AudioClip> audioSwapTile;  // played for every swap
-    engine::Color markedTileColor{1, 0, 0, 1};          // tint of the selected piece
+    engine::Color markedTileColor{1, 0, 0, 1};         // tint of the selected piece
 
     // A tap on `obj` (the object whose 2D collider lies under it): a tap on a piece selects
     // it, or swaps it with the selected one; then the victory test.
@@ -132,12 +132,12 @@ private:
     // object's own first.
     engine::SpriteRenderer* FindPieceInTree(const engine::Object& obj) const;
 
-    std::vector<engine::Ref<engine::SpriteRenderer>> buckets;           // bucket i: tile i's Bg
-    std::vector<std::unique_ptr<PlacementInBucket>> solution;           // entry i: tile i's pair
-    std::vector<engine::Ref<engine::SpriteRenderer>> sprites;           // pieces, solution order
-    std::vector<std::unique_ptr<PlacementInBucket>> curPlacement;       // where each piece lies
-    engine::Ref<engine::SpriteRenderer> selectedSprite;  // tinted by a tap
-    engine::Ref<engine::SpriteRenderer> draggedSprite;   // picked up by the latest touch-down
+    std::vector<engine::Ref<engine::SpriteRenderer>> buckets;      // bucket i: tile i's Bg
+    std::vector<std::unique_ptr<PlacementInBucket>> solution;      // entry i: tile i's pair
+    std::vector<engine::Ref<engine::SpriteRenderer>> sprites;      // pieces, solution order
+    std::vector<std::unique_ptr<PlacementInBucket>> curPlacement;  // where each piece lies
+    engine::Ref<engine::SpriteRenderer> selectedSprite;            // tinted by a tap
+    engine::Ref<engine::SpriteRenderer> draggedSprite;  // picked up by the latest touch-down
     glm::vec3 lastDragPos{0, 0, 0};              // world point (z = 0) the piece last followed
     glm::vec3 initialDraggedSpritePos{0, 0, 0};  // the picked-up piece's slot position
     bool hasDragged = false;                     // the current touch has moved a picked-up piece

@@ -137,7 +137,9 @@ void GameWithTiles::OnObjectTapped(engine::Object& obj) {
         }
 }
 
-void GameWithTiles::OnGameWon() { startRoutine(MoveTilesTogetherAndWin()); }
+void GameWithTiles::OnGameWon() {
+    startRoutine(MoveTilesTogetherAndWin());
+}
 
 void GameWithTiles::ToggleHint() {
     if (imgHint == nullptr) return;

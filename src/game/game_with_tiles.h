@@ -30,7 +30,7 @@ public:
     int tilesColumns = 4;
     int tilesRows = 3;
     engine::Ref<Tile> templateTile;
-    glm::vec2 fieldSize{2.2f, 1.6f};          // world units; shrunk to the exact grid
+    glm::vec2 fieldSize{2.2f, 1.6f};            // world units; shrunk to the exact grid
     glm::vec3 fieldPivotPos{0.0f, 0.5f, 0.0f};  // world position of the field's centre
     engine::Ref<engine::Image> imgHint;
 
@@ -56,8 +56,8 @@ protected:
     float relSpacingBtwTiles = 0.04f;
     bool isTaskSolved = false;
     bool isAnimationInProgress = false;
-    float spacingScale = 0;      // current gap between neighbours, world units
-    float baseSpacingScale = 0;  // the gap at the start of every game
+    float spacingScale = 0;                // current gap between neighbours, world units
+    float baseSpacingScale = 0;            // the gap at the start of every game
     std::vector<engine::Ref<Tile>> tiles;  // row-major, row 0 at the top
 
 private:

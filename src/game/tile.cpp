@@ -25,8 +25,8 @@ void Tile::describe(engine::ClassBuilder<Tile>& c) {
     c.field("tilesRows", &Tile::tilesRows).isPrivate();
     c.field("facing", &Tile::facing)
         .isPrivate()
-        .enumNames({{"ANGLE_0", 0}, {"ANGLE_90", 1}, {"ANGLE_180", 2}, {"ANGLE_270", 3},
-                    {"NUM_OF", 4}});
+        .enumNames(
+            {{"ANGLE_0", 0}, {"ANGLE_90", 1}, {"ANGLE_180", 2}, {"ANGLE_270", 3}, {"NUM_OF", 4}});
 }
 
 void Tile::Init(const engine::SpriteRenderer& picture, glm::vec3 fieldPivotPos, float fieldWidth,
@@ -83,11 +83,10 @@ void Tile::Init(const engine::SpriteRenderer& picture, glm::vec3 fieldPivotPos, 
         }
     }
 
-    basePosition = fieldPivotPos + glm::vec3(tileW * static_cast<float>(column) - fieldWidth * 0.5f +
-                                                 tileW * 0.5f,
-                                             fieldHeight * 0.5f - tileH * static_cast<float>(row) -
-                                                 tileH * 0.5f,
-                                             0.0f);
+    basePosition =
+        fieldPivotPos +
+        glm::vec3(tileW * static_cast<float>(column) - fieldWidth * 0.5f + tileW * 0.5f,
+                  fieldHeight * 0.5f - tileH * static_cast<float>(row) - tileH * 0.5f, 0.0f);
 
     if (templateTileBg != nullptr) {
         const engine::Object& tpl = templateTileBg->object();

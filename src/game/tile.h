@@ -20,7 +20,13 @@ namespace Games {
 class Tile : public CheckedComponent {
     ENGINE_COMPONENT(Tile, CheckedComponent)
 public:
-    enum class Facing : std::int32_t { ANGLE_0 = 0, ANGLE_90 = 1, ANGLE_180 = 2, ANGLE_270 = 3, NUM_OF = 4 };
+    enum class Facing : std::int32_t {
+        ANGLE_0 = 0,
+        ANGLE_90 = 1,
+        ANGLE_180 = 2,
+        ANGLE_270 = 3,
+        NUM_OF = 4
+    };
     // Degrees (clockwise on screen) per facing.
     static const float FACING_ANGLE[4];
 

@@ -43,8 +43,7 @@ void DragGestureRecognizer::OnTouchMoved(TouchRecord t) {
     if (IsDragging) {
         const glm::vec3 delta = p - touchLastPos;
         touchLastPos = p;
-        if (!onGestureRecognized.Empty())
-            onGestureRecognized.Raise(glm::vec2(delta), t.position);
+        if (!onGestureRecognized.Empty()) onGestureRecognized.Raise(glm::vec2(delta), t.position);
     }
     touchLastPos = p;
 }
@@ -55,8 +54,7 @@ void DragGestureRecognizer::OnTouchEnded(TouchRecord t) {
     if (IsDragging) {
         const glm::vec3 delta = p - touchLastPos;
         touchLastPos = p;
-        if (!onGestureRecognized.Empty())
-            onGestureRecognized.Raise(glm::vec2(delta), t.position);
+        if (!onGestureRecognized.Empty()) onGestureRecognized.Raise(glm::vec2(delta), t.position);
     }
     IsDragging = false;
     fingerID = -1;

@@ -22,9 +22,8 @@ public:
 
     template <class R>
     void Add(R* receiver, void (R::*method)(Args...)) {
-        Handler h{receiver, keyOf(method), typeid(R), [receiver, method](Args... a) {
-                      (receiver->*method)(a...);
-                  }};
+        Handler h{receiver, keyOf(method), typeid(R),
+                  [receiver, method](Args... a) { (receiver->*method)(a...); }};
         writable().push_back(std::move(h));
     }
 

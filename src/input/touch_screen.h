@@ -23,16 +23,16 @@ class TouchScreen : public CheckedComponent {
 public:
     static constexpr int MOUSE_FINGER_ID = 100;
 
-    float tapTolerancePixels = 10;    // also the distance that starts a drag
+    float tapTolerancePixels = 10;  // also the distance that starts a drag
     float swipeTolerancePixels = 50;
 
-    MulticastEvent<glm::vec3> OnTouchDownEvent;               // pos
-    MulticastEvent<glm::vec3> OnTouchUpEvent;                 // pos
+    MulticastEvent<glm::vec3> OnTouchDownEvent;  // pos
+    MulticastEvent<glm::vec3> OnTouchUpEvent;    // pos
     MulticastEvent<> OnCanceledTapEvent;
-    MulticastEvent<glm::vec3> OnTapEvent;                     // pos where the tap began
-    MulticastEvent<glm::vec3, glm::vec3> OnDragEvent;         // delta, pos
-    MulticastEvent<float, float> OnPinchEvent;                // delta, scale
-    MulticastEvent<glm::vec3, SwipeDirection> OnSwipeEvent;   // delta, dir
+    MulticastEvent<glm::vec3> OnTapEvent;                    // pos where the tap began
+    MulticastEvent<glm::vec3, glm::vec3> OnDragEvent;        // delta, pos
+    MulticastEvent<float, float> OnPinchEvent;               // delta, scale
+    MulticastEvent<glm::vec3, SwipeDirection> OnSwipeEvent;  // delta, dir
 
     engine::Ref<engine::Canvas> rootUICanvas;
 

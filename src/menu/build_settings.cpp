@@ -31,24 +31,21 @@ Cache& cache() {
 }
 
 bool isHostName(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](unsigned char ch) {
-        return std::isalnum(ch) || ch == '.' || ch == '-';
-    });
+    return std::all_of(s.begin(), s.end(),
+                       [](unsigned char ch) { return std::isalnum(ch) || ch == '.' || ch == '-'; });
 }
 
 bool isPackageId(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](unsigned char ch) {
-        return std::isalnum(ch) || ch == '.' || ch == '_';
-    });
+    return std::all_of(s.begin(), s.end(),
+                       [](unsigned char ch) { return std::isalnum(ch) || ch == '.' || ch == '_'; });
 }
 
 using Json = nlohmann::json;
 
 // Reads the non-empty string at `key` of `object` into `out`; `where` names the key path.
 void readString(const Json& object, const std::string& key, const std::string& where,
-                const std::string& fileName, std::vector<std::string>& problems,
-                std::string& out, bool (*wellFormed)(std::string_view) = nullptr,
-                const char* expected = nullptr) {
+                const std::string& fileName, std::vector<std::string>& problems, std::string& out,
+                bool (*wellFormed)(std::string_view) = nullptr, const char* expected = nullptr) {
     const auto it = object.find(key);
     if (it == object.end()) {
         problems.push_back(fileName + ": \"" + where + "\" is missing");
@@ -76,8 +73,8 @@ void rejectUnknownKeys(const Json& object, std::initializer_list<const char*> kn
                        const std::string& prefix, const std::string& fileName,
                        std::vector<std::string>& problems) {
     for (auto it = object.begin(); it != object.end(); ++it) {
-        const bool ok = std::any_of(known.begin(), known.end(),
-                                    [&](const char* k) { return it.key() == k; });
+        const bool ok =
+            std::any_of(known.begin(), known.end(), [&](const char* k) { return it.key() == k; });
         if (!ok) problems.push_back(fileName + ": unknown key \"" + prefix + it.key() + "\"");
     }
 }
@@ -96,8 +93,7 @@ void readAdUnits(const Json& adUnits, const char* platform, const std::string& f
         return;
     }
     readString(*it, "banner", where + ".banner", fileName, problems, out.banner);
-    readString(*it, "interstitial", where + ".interstitial", fileName, problems,
-               out.interstitial);
+    readString(*it, "interstitial", where + ".interstitial", fileName, problems, out.interstitial);
     rejectUnknownKeys(*it, {"banner", "interstitial"}, where + ".", fileName, problems);
 }
 
@@ -166,4 +162,6 @@ const BuildSettings::AdUnits& BuildSettings::AdUnitsFor(engine::RuntimePlatform 
     return platform == engine::RuntimePlatform::IPhone ? ios : android;
 }
 
-void BuildSettings::ResetForTests() { cache() = Cache{}; }
+void BuildSettings::ResetForTests() {
+    cache() = Cache{};
+}

@@ -14,4 +14,6 @@ void ButtonExit::OnAwake() {
     if (engine::app::platform() == engine::RuntimePlatform::IPhone) object().setActive(false);
 }
 
-void ButtonExit::OnButtonClick() { engine::app::quit(); }
+void ButtonExit::OnButtonClick() {
+    engine::app::quit();
+}

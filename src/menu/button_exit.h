@@ -1,7 +1,7 @@
 #pragma once
-// ButtonExit: sits on a UI button. Quits the application. Hidden on iPhone, where apps do not quit themselves.
-// The click is connected at creation, before the visibility rule runs, so a hidden button
-// keeps its handler.
+// ButtonExit: sits on a UI button. Quits the application. Hidden on iPhone, where apps do not quit
+// themselves. The click is connected at creation, before the visibility rule runs, so a hidden
+// button keeps its handler.
 #include "src/framework/checked_component.h"
 
 class ButtonExit : public CheckedComponent {

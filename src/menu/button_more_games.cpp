@@ -22,7 +22,8 @@ void ButtonMoreGames::OnButtonClick() {
             if (!settings.publisherName.empty())
                 engine::app::openURL(MoreGamesStoreUrl(settings.publisherName));
             break;
-        case engine::RuntimePlatform::IPhone: break;
+        case engine::RuntimePlatform::IPhone:
+            break;
         case engine::RuntimePlatform::Other:
             if (!settings.website.empty()) engine::app::openURL(WebsiteUrl(settings.website));
             break;

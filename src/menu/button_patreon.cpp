@@ -17,6 +17,5 @@ void ButtonPatreon::OnAwake() {
 
 void ButtonPatreon::OnButtonClick() {
     const BuildSettings& settings = BuildSettings::Get(engine());
-    if (!settings.patreonAccount.empty())
-        engine::app::openURL(PatreonUrl(settings.patreonAccount));
+    if (!settings.patreonAccount.empty()) engine::app::openURL(PatreonUrl(settings.patreonAccount));
 }

@@ -19,8 +19,7 @@ void setLabel(const engine::Ref<engine::Button>& button, const std::string& text
 }
 
 // Calls `call` with the menu when `button` is clicked, as long as the menu lives.
-void connect(const engine::Ref<engine::Button>& button, GUIMenu& menu,
-             void (*call)(GUIMenu&)) {
+void connect(const engine::Ref<engine::Button>& button, GUIMenu& menu, void (*call)(GUIMenu&)) {
     if (!button) return;
     button->addListener([target = engine::Ref<GUIMenu>(&menu), call] {
         if (GUIMenu* m = target.get()) call(*m);
@@ -46,11 +45,13 @@ void GUIMenu::describe(engine::ClassBuilder<GUIMenu>& c) {
     c.field("txtLoadingProgress", &GUIMenu::txtLoadingProgress).isPrivate().storedNonPublic();
     c.field("thumbnailButtons", &GUIMenu::thumbnailButtons).isPrivate();
     // The two tables are built in code; the state dump shows their names.
-    c.custom("themes", engine::ValueKind::Array,
-             [](const GUIMenu& m) { return names(m.themes); }, nullptr)
+    c.custom(
+         "themes", engine::ValueKind::Array, [](const GUIMenu& m) { return names(m.themes); },
+         nullptr)
         .isPrivate();
-    c.custom("puzzleTypes", engine::ValueKind::Array,
-             [](const GUIMenu& m) { return names(m.puzzleTypes); }, nullptr)
+    c.custom(
+         "puzzleTypes", engine::ValueKind::Array,
+         [](const GUIMenu& m) { return names(m.puzzleTypes); }, nullptr)
         .isPrivate();
     c.operation("UpdateForSelectedTheme", &GUIMenu::UpdateForSelectedTheme);
     c.operation("LoadGameScene", &GUIMenu::LoadGameScene);
@@ -75,7 +76,9 @@ void GUIMenu::update() {
     if (input && input->keyDown(engine::Key::Escape)) engine::app::quit();
 }
 
-void GUIMenu::BuildThemesList() { themes = {Theme{"Portraits", TABLE_SIZES_1X1}}; }
+void GUIMenu::BuildThemesList() {
+    themes = {Theme{"Portraits", TABLE_SIZES_1X1}};
+}
 
 void GUIMenu::SelectTheme(int themeID) {
     if (themes.empty()) return;
@@ -109,14 +112,13 @@ void GUIMenu::UpdateBtnDifficulty() {
     const auto& sizes = selectedTheme.tableSizes;
     if (difficulty < 0 || difficulty >= static_cast<int>(sizes.size())) return;
     const glm::ivec2 size = sizes[static_cast<size_t>(difficulty)];
-    setLabel(btnDifficulty,
-             "Pieces: " + std::to_string(size.x) + " x " + std::to_string(size.y));
+    setLabel(btnDifficulty, "Pieces: " + std::to_string(size.x) + " x " + std::to_string(size.y));
 }
 
 void GUIMenu::CyclePuzzleType() {
     if (puzzleTypes.empty()) return;
-    selectedPuzzleTypeID = (std::max(selectedPuzzleTypeID, 0) + 1) %
-                           static_cast<int>(puzzleTypes.size());
+    selectedPuzzleTypeID =
+        (std::max(selectedPuzzleTypeID, 0) + 1) % static_cast<int>(puzzleTypes.size());
     UpdateBtnPuzzleType();
 }
 
@@ -163,14 +165,12 @@ void GUIMenu::AddThumbnailButton(const std::shared_ptr<engine::Sprite>& thumbnai
         e->instantiate(btnThumbnailStub->object(), &thumbnailsGridLayout->object());
     clone.setAsLastSibling();
     clone.setActive(true);
-    if (auto* image = clone.getComponentInChildren<engine::Image>(true))
-        image->sprite = thumbnail;
+    if (auto* image = clone.getComponentInChildren<engine::Image>(true)) image->sprite = thumbnail;
     auto* button = clone.getComponent<engine::Button>();
     if (!button) return;
-    button->addListener(
-        [target = engine::Ref<GUIMenu>(this), picture = thumbnail->name()] {
-            if (GUIMenu* m = target.get()) m->StartGameWithPicture(picture);
-        });
+    button->addListener([target = engine::Ref<GUIMenu>(this), picture = thumbnail->name()] {
+        if (GUIMenu* m = target.get()) m->StartGameWithPicture(picture);
+    });
     thumbnailButtons.emplace_back(button);
 }
 

@@ -3,8 +3,8 @@
 namespace {
 
 bool isUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '_' || c == '.' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '.' || c == '~';
 }
 
 std::string encode(std::string_view text, bool spaceAsPlus) {
@@ -28,8 +28,12 @@ std::string encode(std::string_view text, bool spaceAsPlus) {
 
 }  // namespace
 
-std::string UrlEncodeQueryValue(std::string_view utf8) { return encode(utf8, true); }
-std::string UrlEncodePathSegment(std::string_view utf8) { return encode(utf8, false); }
+std::string UrlEncodeQueryValue(std::string_view utf8) {
+    return encode(utf8, true);
+}
+std::string UrlEncodePathSegment(std::string_view utf8) {
+    return encode(utf8, false);
+}
 
 std::string MoreGamesStoreUrl(std::string_view publisherName) {
     // "pub:" is the store's search syntax and stays as it is (':' is allowed in a query);
@@ -37,7 +41,9 @@ std::string MoreGamesStoreUrl(std::string_view publisherName) {
     return "market://search?q=pub:" + UrlEncodeQueryValue(publisherName);
 }
 
-std::string WebsiteUrl(std::string_view website) { return "https://" + std::string(website); }
+std::string WebsiteUrl(std::string_view website) {
+    return "https://" + std::string(website);
+}
 
 std::string PrivacyPolicyUrl(std::string_view website) {
     return WebsiteUrl(website) + "/privacy_policy.html";

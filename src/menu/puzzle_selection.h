@@ -13,7 +13,7 @@
 class PuzzleSelection {
 public:
     struct Theme {
-        std::string name;                  // also the top folder of its pictures
+        std::string name;                    // also the top folder of its pictures
         std::vector<glm::ivec2> tableSizes;  // per difficulty: x = columns, y = rows
     };
     struct PuzzleType {

@@ -21,8 +21,8 @@ void ScreenshotsMaker::describe(engine::ClassBuilder<ScreenshotsMaker>& c) {
 std::string ScreenshotsMaker::ScreenshotFileName(const std::filesystem::path& dataDir,
                                                  glm::ivec2 screenPixels, const std::tm& t) {
     char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d%02d", t.tm_year + 1900,
-                  t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1,
+                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
     return dataDir.string() + "/" + std::to_string(screenPixels.x) + "_" +
            std::to_string(screenPixels.y) + "_" + stamp + ".png";
 }

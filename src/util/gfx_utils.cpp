@@ -44,8 +44,7 @@ bool GFXUtils::IsPosInsideSpriteBounds(glm::vec3 pos, const engine::SpriteRender
     return IsPosInsideRect(pos, GetSpriteBounds(sprite));
 }
 
-bool GFXUtils::IsPosInsideClippedSpriteBounds(glm::vec3 pos,
-                                              const engine::SpriteRenderer& sprite) {
+bool GFXUtils::IsPosInsideClippedSpriteBounds(glm::vec3 pos, const engine::SpriteRenderer& sprite) {
     return IsPosInsideRect(pos, GetClippedSpriteBounds(sprite));
 }
 

@@ -36,8 +36,7 @@ public:
     // Whether (pos.x, pos.y) lies in the sprite rectangle, edges included; pos.z is ignored
     // and a coordinate that is not a number lies outside.
     static bool IsPosInsideSpriteBounds(glm::vec3 pos, const engine::SpriteRenderer& sprite);
-    static bool IsPosInsideClippedSpriteBounds(glm::vec3 pos,
-                                               const engine::SpriteRenderer& sprite);
+    static bool IsPosInsideClippedSpriteBounds(glm::vec3 pos, const engine::SpriteRenderer& sprite);
 
     // Whether the two rectangles overlap or touch. The first argument's rectangle is r1.
     static bool AreSpriteBoundingRectsIntersecting(const engine::SpriteRenderer& sprite1,

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 const fs::path kResources = fs::path(PT_GENERATED_ASSETS_DIR) / "resources";
 constexpr int kPictureSize = 1024;
 constexpr int kThumbnailSize = 256;
-constexpr int kGrid = 6;          // the finest puzzle grid
+constexpr int kGrid = 6;           // the finest puzzle grid
 constexpr int kCellsPerTile = 12;  // each tile is judged at 12 x 12 averaged cells
 constexpr double kMinOrientability = 6.0;
 
@@ -43,7 +43,8 @@ struct SurfaceRelease {
 };
 
 std::optional<Raster> LoadPng(const fs::path& path) {
-    std::unique_ptr<cairo_surface_t, SurfaceRelease> owner(cairo_image_surface_create_from_png(path.c_str()));
+    std::unique_ptr<cairo_surface_t, SurfaceRelease> owner(
+        cairo_image_surface_create_from_png(path.c_str()));
     cairo_surface_t* surface = owner.get();
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         return std::nullopt;
@@ -95,11 +96,13 @@ double MeanAbsDifference(const std::vector<double>& a, const std::vector<double>
 // The smallest mean absolute difference (over cells and RGB channels) between
 // tile (tx, ty) of a grid x grid cut and the same tile turned by 90, 180 and
 // 270 degrees, each tile averaged to cellsPerTile x cellsPerTile cells.
-double TileOrientability(const std::vector<double>& cells, int grid, int cellsPerTile, int tx, int ty) {
+double TileOrientability(const std::vector<double>& cells, int grid, int cellsPerTile, int tx,
+                         int ty) {
     int n = grid * cellsPerTile;
     int m = cellsPerTile;
     auto at = [&](int i, int j, int k) {
-        return cells[(static_cast<size_t>(ty * m + j) * n + static_cast<size_t>(tx * m + i)) * 3 + k];
+        return cells[(static_cast<size_t>(ty * m + j) * n + static_cast<size_t>(tx * m + i)) * 3 +
+                     k];
     };
     double best = std::numeric_limits<double>::max();
     for (int turns = 1; turns <= 3; ++turns) {
@@ -144,7 +147,8 @@ Raster Ramp(int size, bool horizontal) {
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             int v = (horizontal ? x : y) * 255 / (size - 1);
-            for (int k = 0; k < 3; ++k) r.rgb[(static_cast<size_t>(y) * size + x) * 3 + k] = static_cast<std::uint8_t>(v);
+            for (int k = 0; k < 3; ++k)
+                r.rgb[(static_cast<size_t>(y) * size + x) * 3 + k] = static_cast<std::uint8_t>(v);
         }
     }
     return r;
@@ -184,10 +188,12 @@ TEST(GeneratedPictures, AreSquare1024AndEveryTileIsOrientableAtSixBySix) {
         for (int ty = 0; ty < kGrid; ++ty) {
             for (int tx = 0; tx < kGrid; ++tx) {
                 double score = TileOrientability(cells, kGrid, kCellsPerTile, tx, ty);
-                EXPECT_GE(score, kMinOrientability) << path << " tile row " << ty << " column " << tx;
+                EXPECT_GE(score, kMinOrientability)
+                    << path << " tile row " << ty << " column " << tx;
                 if (score < lowest) {
                     lowest = score;
-                    lowestWhere = path.string() + " row " + std::to_string(ty) + " column " + std::to_string(tx);
+                    lowestWhere = path.string() + " row " + std::to_string(ty) + " column " +
+                                  std::to_string(tx);
                 }
             }
         }
@@ -206,7 +212,8 @@ TEST(GeneratedPictures, EveryPortraitHasAMatchingThumbnail) {
         std::optional<Raster> picture = LoadPng(path);
         ASSERT_TRUE(picture) << path;
         // The thumbnail shows the same picture: compare both at 32 x 32.
-        EXPECT_LT(MeanAbsDifference(CellMeans(*thumb, 32), CellMeans(*picture, 32)), 4.0) << thumbPath;
+        EXPECT_LT(MeanAbsDifference(CellMeans(*thumb, 32), CellMeans(*picture, 32)), 4.0)
+            << thumbPath;
     }
 }
 
@@ -220,7 +227,8 @@ TEST(GeneratedPictures, DifferFromEachOther) {
     }
     for (size_t a = 0; a < small.size(); ++a) {
         for (size_t b = a + 1; b < small.size(); ++b) {
-            EXPECT_GT(MeanAbsDifference(small[a], small[b]), 20.0) << paths[a] << " and " << paths[b];
+            EXPECT_GT(MeanAbsDifference(small[a], small[b]), 20.0)
+                << paths[a] << " and " << paths[b];
         }
     }
 }
@@ -235,7 +243,8 @@ struct WavInfo {
 
 std::uint32_t ReadLe(const std::vector<char>& bytes, size_t at, int size) {
     std::uint32_t v = 0;
-    for (int i = 0; i < size; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    for (int i = 0; i < size; ++i)
+        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
     return v;
 }
 
@@ -243,7 +252,8 @@ std::uint32_t ReadLe(const std::vector<char>& bytes, size_t at, int size) {
 std::optional<WavInfo> ReadWav(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 12 || std::string(bytes.data(), 4) != "RIFF" || std::string(bytes.data() + 8, 4) != "WAVE") {
+    if (bytes.size() < 12 || std::string(bytes.data(), 4) != "RIFF" ||
+        std::string(bytes.data() + 8, 4) != "WAVE") {
         return std::nullopt;
     }
     WavInfo info;
@@ -280,12 +290,15 @@ struct SoundCase {
 };
 
 TEST(GeneratedSounds, AreAudible16BitPcmOfTheExpectedLength) {
-    std::vector<SoundCase> cases = {{"Sounds/turn.wav", 0.05, 0.6},     {"Sounds/swap.wav", 0.05, 0.6},
-                                    {"Sounds/victory.wav", 1.5, 3.0},   {"Sounds/shutter.wav", 0.1, 0.6},
+    std::vector<SoundCase> cases = {{"Sounds/turn.wav", 0.05, 0.6},
+                                    {"Sounds/swap.wav", 0.05, 0.6},
+                                    {"Sounds/victory.wav", 1.5, 3.0},
+                                    {"Sounds/shutter.wav", 0.1, 0.6},
                                     {"Sounds/click.wav", 0.01, 0.2}};
     static_assert(PT_MUSIC_TRACK_COUNT >= 3, "the game needs at least three music tracks");
     std::vector<std::string> tracks;
-    for (int i = 0; i < PT_MUSIC_TRACK_COUNT; ++i) tracks.push_back("Music/track" + std::to_string(i) + ".wav");
+    for (int i = 0; i < PT_MUSIC_TRACK_COUNT; ++i)
+        tracks.push_back("Music/track" + std::to_string(i) + ".wav");
     for (const std::string& t : tracks) cases.push_back({t.c_str(), 60.0, 180.0, 30000});
     for (const SoundCase& c : cases) {
         fs::path path = kResources / c.file;

@@ -258,14 +258,30 @@ void Shapes(cairo_t* cr, const PortraitDesign& d, Random& rng) {
 
 void PaintBackdrop(cairo_t* cr, const PortraitDesign& d, Random& rng) {
     switch (d.backdrop) {
-        case Backdrop::Glow: Glowing(cr, d, rng); break;
-        case Backdrop::Sky: Sky(cr, d, rng); break;
-        case Backdrop::Window: Window(cr, d, rng); break;
-        case Backdrop::Stripes: Stripes(cr, d, rng); break;
-        case Backdrop::Leaves: Leaves(cr, d, rng); break;
-        case Backdrop::Sunburst: Sunburst(cr, d, rng); break;
-        case Backdrop::Bookshelf: Bookshelf(cr, d, rng); break;
-        case Backdrop::Shapes: Shapes(cr, d, rng); break;
+        case Backdrop::Glow:
+            Glowing(cr, d, rng);
+            break;
+        case Backdrop::Sky:
+            Sky(cr, d, rng);
+            break;
+        case Backdrop::Window:
+            Window(cr, d, rng);
+            break;
+        case Backdrop::Stripes:
+            Stripes(cr, d, rng);
+            break;
+        case Backdrop::Leaves:
+            Leaves(cr, d, rng);
+            break;
+        case Backdrop::Sunburst:
+            Sunburst(cr, d, rng);
+            break;
+        case Backdrop::Bookshelf:
+            Bookshelf(cr, d, rng);
+            break;
+        case Backdrop::Shapes:
+            Shapes(cr, d, rng);
+            break;
     }
 }
 

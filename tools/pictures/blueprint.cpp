@@ -26,7 +26,8 @@ void Pen(cairo_t* cr, double width, double alpha = 0.9) {
     SetColour(cr, kLine, alpha);
 }
 
-void Text(cairo_t* cr, double x, double y, double size, const std::string& text, double angle = 0.0) {
+void Text(cairo_t* cr, double x, double y, double size, const std::string& text,
+          double angle = 0.0) {
     cairo_save(cr);
     cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
@@ -49,7 +50,8 @@ void Arrow(cairo_t* cr, double x, double y, double angle) {
 }
 
 // A linear dimension from (x0, y0) to (x1, y1), drawn `offset` pixels to the left of its direction.
-void Dimension(cairo_t* cr, double x0, double y0, double x1, double y1, double offset, const std::string& label) {
+void Dimension(cairo_t* cr, double x0, double y0, double x1, double y1, double offset,
+               const std::string& label) {
     double dx = x1 - x0;
     double dy = y1 - y0;
     double len = std::hypot(dx, dy);
@@ -264,8 +266,9 @@ void PartsList(cairo_t* cr) {
     cairo_move_to(cr, x + 236, y);
     cairo_line_to(cr, x + 236, y + 174);
     cairo_stroke(cr);
-    const char* rows[][3] = {{"NO", "PART", "QTY"},      {"1", "DRIVE GEAR Z36", "1"}, {"2", "IDLER Z18", "1"},
-                             {"3", "PINION Z12", "1"},   {"4", "SHAFT Ø30", "3"},      {"5", "KEY 8x7", "3"}};
+    const char* rows[][3] = {{"NO", "PART", "QTY"},   {"1", "DRIVE GEAR Z36", "1"},
+                             {"2", "IDLER Z18", "1"}, {"3", "PINION Z12", "1"},
+                             {"4", "SHAFT Ø30", "3"}, {"5", "KEY 8x7", "3"}};
     for (int r = 0; r < 6; ++r) {
         Text(cr, x + 10, y + 21 + r * 29, 15, rows[r][0]);
         Text(cr, x + 56, y + 21 + r * 29, 15, rows[r][1]);

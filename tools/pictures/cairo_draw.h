@@ -22,8 +22,8 @@ inline void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry)
 }
 
 // Fills the current path with a linear gradient from c0 at (x0, y0) to c1 at (x1, y1).
-inline void FillLinear(cairo_t* cr, double x0, double y0, double x1, double y1, Colour c0, Colour c1,
-                       bool preserve = false) {
+inline void FillLinear(cairo_t* cr, double x0, double y0, double x1, double y1, Colour c0,
+                       Colour c1, bool preserve = false) {
     cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
     cairo_pattern_add_color_stop_rgb(p, 0, c0.r, c0.g, c0.b);
     cairo_pattern_add_color_stop_rgb(p, 1, c1.r, c1.g, c1.b);
@@ -36,7 +36,8 @@ inline void FillLinear(cairo_t* cr, double x0, double y0, double x1, double y1, 
     cairo_pattern_destroy(p);
 }
 
-// Fills the current path with a radial glow: colour c at alpha a0 in the centre fading to a1 at radius r.
+// Fills the current path with a radial glow: colour c at alpha a0 in the centre fading to a1 at
+// radius r.
 inline void FillRadial(cairo_t* cr, double cx, double cy, double r, Colour c, double a0, double a1,
                        bool preserve = false) {
     cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);

@@ -24,6 +24,8 @@ inline Surface NewSurface(int width, int height) {
 }
 
 // A drawing context on `surface`, which must outlive it.
-inline Context NewContext(cairo_surface_t* surface) { return Context(cairo_create(surface)); }
+inline Context NewContext(cairo_surface_t* surface) {
+    return Context(cairo_create(surface));
+}
 
 }  // namespace pictures

@@ -12,7 +12,9 @@ struct Colour {
     double b = 0.0;
 };
 
-inline Colour Rgb(int r, int g, int b) { return {r / 255.0, g / 255.0, b / 255.0}; }
+inline Colour Rgb(int r, int g, int b) {
+    return {r / 255.0, g / 255.0, b / 255.0};
+}
 
 inline Colour Hex(unsigned value) {
     return Rgb(static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF),
@@ -23,15 +25,21 @@ inline Colour Mix(Colour a, Colour b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-inline Colour Scale(Colour c, double k) { return {c.r * k, c.g * k, c.b * k}; }
+inline Colour Scale(Colour c, double k) {
+    return {c.r * k, c.g * k, c.b * k};
+}
 
-inline Colour Add(Colour a, Colour b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
+inline Colour Add(Colour a, Colour b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
 
 inline Colour Clamp(Colour c) {
     return {std::clamp(c.r, 0.0, 1.0), std::clamp(c.g, 0.0, 1.0), std::clamp(c.b, 0.0, 1.0)};
 }
 
-inline double Luma(Colour c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
+inline double Luma(Colour c) {
+    return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+}
 
 // Lighter (t > 0, toward white) or darker (t < 0, toward black).
 inline Colour Shade(Colour c, double t) {
@@ -70,12 +78,24 @@ inline Colour FromHsv(Hsv in) {
     double m = v - c;
     Colour out;
     switch (static_cast<int>(h)) {
-        case 0: out = {c, x, 0}; break;
-        case 1: out = {x, c, 0}; break;
-        case 2: out = {0, c, x}; break;
-        case 3: out = {0, x, c}; break;
-        case 4: out = {x, 0, c}; break;
-        default: out = {c, 0, x}; break;
+        case 0:
+            out = {c, x, 0};
+            break;
+        case 1:
+            out = {x, c, 0};
+            break;
+        case 2:
+            out = {0, c, x};
+            break;
+        case 3:
+            out = {0, x, c};
+            break;
+        case 4:
+            out = {x, 0, c};
+            break;
+        default:
+            out = {c, 0, x};
+            break;
     }
     return {out.r + m, out.g + m, out.b + m};
 }

@@ -18,7 +18,8 @@ void Ears(cairo_t* cr, const PortraitDesign& d) {
         double cx = side * 0.97 * a + FeatureShift(d) * 0.3;
         double cy = 0.06 * b;
         EllipsePath(cr, cx, cy, 0.14 * a, 0.2 * b);
-        FillLinear(cr, cx - side * 20, cy, cx + side * 25, cy, Shade(d.skin, -0.12), Shade(d.skin, -0.35));
+        FillLinear(cr, cx - side * 20, cy, cx + side * 25, cy, Shade(d.skin, -0.12),
+                   Shade(d.skin, -0.35));
         EllipsePath(cr, cx + side * 5, cy, 0.07 * a, 0.12 * b);
         SetColour(cr, Shade(d.skin, -0.45), 0.45);
         cairo_fill(cr);
@@ -34,8 +35,8 @@ void Ears(cairo_t* cr, const PortraitDesign& d) {
 void EyeShape(cairo_t* cr, double cx, double cy, double w, double h, double side) {
     // Almond with the outer corner slightly higher.
     cairo_move_to(cr, cx - side * w, cy + h * 0.1);
-    cairo_curve_to(cr, cx - side * w * 0.4, cy - h * 1.25, cx + side * w * 0.5, cy - h * 1.2, cx + side * w,
-                   cy - h * 0.15);
+    cairo_curve_to(cr, cx - side * w * 0.4, cy - h * 1.25, cx + side * w * 0.5, cy - h * 1.2,
+                   cx + side * w, cy - h * 0.15);
     cairo_curve_to(cr, cx + side * w * 0.45, cy + h * 0.95, cx - side * w * 0.5, cy + h * 0.95,
                    cx - side * w, cy + h * 0.1);
     cairo_close_path(cr);
@@ -78,20 +79,20 @@ void Eye(cairo_t* cr, const PortraitDesign& d, double side) {
     // Lash line and crease.
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_move_to(cr, cx - side * w, cy + h * 0.1);
-    cairo_curve_to(cr, cx - side * w * 0.4, cy - h * 1.25, cx + side * w * 0.5, cy - h * 1.2, cx + side * w * 1.08,
-                   cy - h * 0.3);
+    cairo_curve_to(cr, cx - side * w * 0.4, cy - h * 1.25, cx + side * w * 0.5, cy - h * 1.2,
+                   cx + side * w * 1.08, cy - h * 0.3);
     cairo_set_line_width(cr, 5.5);
     SetColour(cr, Hex(0x1C1412));
     cairo_stroke(cr);
     cairo_move_to(cr, cx - side * w * 0.8, cy - h * 1.0);
-    cairo_curve_to(cr, cx - side * w * 0.3, cy - h * 1.9, cx + side * w * 0.5, cy - h * 1.8, cx + side * w * 0.95,
-                   cy - h * 0.9);
+    cairo_curve_to(cr, cx - side * w * 0.3, cy - h * 1.9, cx + side * w * 0.5, cy - h * 1.8,
+                   cx + side * w * 0.95, cy - h * 0.9);
     cairo_set_line_width(cr, 3);
     SetColour(cr, Shade(d.skin, -0.45), 0.7);
     cairo_stroke(cr);
     cairo_move_to(cr, cx - side * w * 0.8, cy + h * 0.55);
-    cairo_curve_to(cr, cx - side * w * 0.3, cy + h * 1.05, cx + side * w * 0.4, cy + h * 1.0, cx + side * w * 0.9,
-                   cy + h * 0.2);
+    cairo_curve_to(cr, cx - side * w * 0.3, cy + h * 1.05, cx + side * w * 0.4, cy + h * 1.0,
+                   cx + side * w * 0.9, cy + h * 0.2);
     cairo_set_line_width(cr, 2);
     SetColour(cr, Shade(d.skin, -0.35), 0.6);
     cairo_stroke(cr);
@@ -101,14 +102,17 @@ void Brow(cairo_t* cr, const PortraitDesign& d, double side) {
     double a = d.headHalfWidth;
     double b = d.headHalfHeight;
     double s = FeatureShift(d);
-    Colour c = d.hairStyle == HairStyle::Bald || d.hairStyle == HairStyle::Headscarf ? Hex(0x3A2A20) : d.hair;
+    Colour c = d.hairStyle == HairStyle::Bald || d.hairStyle == HairStyle::Headscarf ? Hex(0x3A2A20)
+                                                                                     : d.hair;
     c = Shade(c, -0.25);
     double x0 = side * 0.13 * a + s;
     double x1 = side * 0.62 * a + s;
     double y0 = -0.19 * b;
     cairo_move_to(cr, x0, y0 + 6);
-    cairo_curve_to(cr, x0 + side * 0.15 * a, y0 - 0.07 * b, x1 - side * 0.2 * a, y0 - 0.08 * b, x1, y0 + 0.01 * b);
-    cairo_curve_to(cr, x1 - side * 0.2 * a, y0 - 0.04 * b, x0 + side * 0.15 * a, y0 - 0.02 * b, x0, y0 + 0.045 * b);
+    cairo_curve_to(cr, x0 + side * 0.15 * a, y0 - 0.07 * b, x1 - side * 0.2 * a, y0 - 0.08 * b, x1,
+                   y0 + 0.01 * b);
+    cairo_curve_to(cr, x1 - side * 0.2 * a, y0 - 0.04 * b, x0 + side * 0.15 * a, y0 - 0.02 * b, x0,
+                   y0 + 0.045 * b);
     cairo_close_path(cr);
     SetColour(cr, c);
     cairo_fill(cr);
@@ -151,22 +155,27 @@ void Mouth(cairo_t* cr, const PortraitDesign& d) {
     Colour lip = d.lips;
     // Upper lip with its bow.
     cairo_move_to(cr, s - mw, my - lift);
-    cairo_curve_to(cr, s - mw * 0.6, my - 0.05 * b, s - mw * 0.25, my - 0.085 * b, s, my - 0.06 * b);
-    cairo_curve_to(cr, s + mw * 0.25, my - 0.085 * b, s + mw * 0.6, my - 0.05 * b, s + mw, my - lift);
-    cairo_curve_to(cr, s + mw * 0.5, my + lift * 0.5, s - mw * 0.5, my + lift * 0.5, s - mw, my - lift);
+    cairo_curve_to(cr, s - mw * 0.6, my - 0.05 * b, s - mw * 0.25, my - 0.085 * b, s,
+                   my - 0.06 * b);
+    cairo_curve_to(cr, s + mw * 0.25, my - 0.085 * b, s + mw * 0.6, my - 0.05 * b, s + mw,
+                   my - lift);
+    cairo_curve_to(cr, s + mw * 0.5, my + lift * 0.5, s - mw * 0.5, my + lift * 0.5, s - mw,
+                   my - lift);
     cairo_close_path(cr);
     SetColour(cr, Shade(lip, -0.18));
     cairo_fill(cr);
     // Lower lip.
     cairo_move_to(cr, s - mw, my - lift);
-    cairo_curve_to(cr, s - mw * 0.5, my + lift * 0.5, s + mw * 0.5, my + lift * 0.5, s + mw, my - lift);
+    cairo_curve_to(cr, s - mw * 0.5, my + lift * 0.5, s + mw * 0.5, my + lift * 0.5, s + mw,
+                   my - lift);
     cairo_curve_to(cr, s + mw * 0.6, my + 0.1 * b, s - mw * 0.6, my + 0.1 * b, s - mw, my - lift);
     cairo_close_path(cr);
     FillLinear(cr, 0, my, 0, my + 0.09 * b, Shade(lip, 0.12), Shade(lip, -0.12));
     Glow(cr, s - mw * 0.2, my + 0.045 * b, mw * 0.35, Shade(lip, 0.55), 0.45);
     // Parting line.
     cairo_move_to(cr, s - mw * 1.04, my - lift * 1.2);
-    cairo_curve_to(cr, s - mw * 0.5, my + lift * 0.5, s + mw * 0.5, my + lift * 0.5, s + mw * 1.04, my - lift * 1.2);
+    cairo_curve_to(cr, s - mw * 0.5, my + lift * 0.5, s + mw * 0.5, my + lift * 0.5, s + mw * 1.04,
+                   my - lift * 1.2);
     cairo_set_line_width(cr, 3.5);
     SetColour(cr, Shade(lip, -0.6));
     cairo_stroke(cr);
@@ -210,9 +219,11 @@ void Moustache(cairo_t* cr, const PortraitDesign& d) {
     double s = FeatureShift(d) * 1.1;
     double my = 0.52 * b;
     cairo_move_to(cr, s, my - 0.06 * b);
-    cairo_curve_to(cr, s + 0.2 * a, my - 0.1 * b, s + 0.38 * a, my - 0.04 * b, s + 0.42 * a, my + 0.08 * b);
+    cairo_curve_to(cr, s + 0.2 * a, my - 0.1 * b, s + 0.38 * a, my - 0.04 * b, s + 0.42 * a,
+                   my + 0.08 * b);
     cairo_curve_to(cr, s + 0.3 * a, my + 0.04 * b, s + 0.15 * a, my + 0.05 * b, s, my + 0.03 * b);
-    cairo_curve_to(cr, s - 0.15 * a, my + 0.05 * b, s - 0.3 * a, my + 0.04 * b, s - 0.42 * a, my + 0.08 * b);
+    cairo_curve_to(cr, s - 0.15 * a, my + 0.05 * b, s - 0.3 * a, my + 0.04 * b, s - 0.42 * a,
+                   my + 0.08 * b);
     cairo_curve_to(cr, s - 0.38 * a, my - 0.04 * b, s - 0.2 * a, my - 0.1 * b, s, my - 0.06 * b);
     cairo_close_path(cr);
     FillLinear(cr, 0, my - 0.08 * b, 0, my + 0.08 * b, Shade(d.hair, 0.1), Shade(d.hair, -0.35));
@@ -226,7 +237,8 @@ void Scruff(cairo_t* cr, const PortraitDesign& d, Random& rng) {
         double y = rng.Range(0.3 * b, 1.05 * b);
         double u = x / a;
         double top = 0.32 * b + 0.1 * b * (1 - u * u);
-        if (y < top || (std::fabs(x - FeatureShift(d)) < 0.33 * a && std::fabs(y - 0.6 * b) < 0.09 * b)) {
+        if (y < top ||
+            (std::fabs(x - FeatureShift(d)) < 0.33 * a && std::fabs(y - 0.6 * b) < 0.09 * b)) {
             continue;
         }
         cairo_arc(cr, x, y, rng.Range(1.0, 2.0), 0, kTau);
@@ -262,12 +274,14 @@ void PaintFace(cairo_t* cr, const PortraitDesign& d, Random& rng) {
     Ears(cr, d);
     cairo_new_path(cr);
     FaceOutlinePath(cr, d);
-    FillLinear(cr, lx * a, ly * b, -lx * a, -ly * b * 0.4, Shade(d.skin, 0.12), Shade(d.skin, -0.22), true);
+    FillLinear(cr, lx * a, ly * b, -lx * a, -ly * b * 0.4, Shade(d.skin, 0.12),
+               Shade(d.skin, -0.22), true);
     cairo_save(cr);
     cairo_clip(cr);
     // Form shadow toward the rim, away from the light.
     cairo_rectangle(cr, -2 * a, -2 * b, 4 * a, 4 * b);
-    cairo_pattern_t* rim = cairo_pattern_create_radial(lx * a * 0.25, ly * b * 0.2, 0.5 * a, 0, 0, 1.25 * b);
+    cairo_pattern_t* rim =
+        cairo_pattern_create_radial(lx * a * 0.25, ly * b * 0.2, 0.5 * a, 0, 0, 1.25 * b);
     Colour dark = Mix(d.skin, Hex(0x4A2418), 0.55);
     cairo_pattern_add_color_stop_rgba(rim, 0, dark.r, dark.g, dark.b, 0.0);
     cairo_pattern_add_color_stop_rgba(rim, 1, dark.r, dark.g, dark.b, 0.5);
@@ -287,7 +301,9 @@ void PaintFace(cairo_t* cr, const PortraitDesign& d, Random& rng) {
     }
     Nose(cr, d);
     switch (d.facialHair) {
-        case FacialHair::Beard: Beard(cr, d, rng); break;
+        case FacialHair::Beard:
+            Beard(cr, d, rng);
+            break;
         case FacialHair::Scruff:
             cairo_save(cr);
             FaceOutlinePath(cr, d);
@@ -295,7 +311,8 @@ void PaintFace(cairo_t* cr, const PortraitDesign& d, Random& rng) {
             Scruff(cr, d, rng);
             cairo_restore(cr);
             break;
-        default: break;
+        default:
+            break;
     }
     Mouth(cr, d);
     if (d.facialHair == FacialHair::Moustache || d.facialHair == FacialHair::Beard) {

@@ -24,7 +24,8 @@ void BodyPath(cairo_t* cr, const Body& b, double spread = 1.0) {
     cairo_curve_to(cr, x - n * 1.6, y + 6, x - 290 * spread, y - 8, x - 385 * spread, y + 46);
     cairo_curve_to(cr, x - 450 * spread, y + 84, x - 488 * spread, y + 170, x - 505 * spread, 1100);
     cairo_line_to(cr, x + 505 * spread, 1100);
-    cairo_curve_to(cr, x + 488 * spread, y + 170, x + 450 * spread, y + 84, x + 385 * spread, y + 46);
+    cairo_curve_to(cr, x + 488 * spread, y + 170, x + 450 * spread, y + 84, x + 385 * spread,
+                   y + 46);
     cairo_curve_to(cr, x + 290 * spread, y - 8, x + n * 1.6, y + 6, x + n, y - 40);
     cairo_close_path(cr);
 }
@@ -32,7 +33,8 @@ void BodyPath(cairo_t* cr, const Body& b, double spread = 1.0) {
 void FillCloth(cairo_t* cr, const Body& b, Colour c, bool preserve = false) {
     double lit = b.hx - 420 * b.light;
     double dark = b.hx + 420 * b.light;
-    FillLinear(cr, lit, b.shoulderY, dark, b.shoulderY + 200, Shade(c, 0.15), Shade(c, -0.35), preserve);
+    FillLinear(cr, lit, b.shoulderY, dark, b.shoulderY + 200, Shade(c, 0.15), Shade(c, -0.35),
+               preserve);
 }
 
 void Folds(cairo_t* cr, const Body& b, Colour c, Random& rng) {
@@ -54,16 +56,19 @@ void NeckPath(cairo_t* cr, const Body& b) {
     double x = b.hx;
     double n = b.neckHalf;
     cairo_move_to(cr, x - n, b.neckTop);
-    cairo_curve_to(cr, x - n * 0.95, b.neckTop + 120, x - n * 1.05, b.shoulderY - 60, x - n * 1.5, b.shoulderY);
+    cairo_curve_to(cr, x - n * 0.95, b.neckTop + 120, x - n * 1.05, b.shoulderY - 60, x - n * 1.5,
+                   b.shoulderY);
     cairo_line_to(cr, x + n * 1.5, b.shoulderY);
-    cairo_curve_to(cr, x + n * 1.05, b.shoulderY - 60, x + n * 0.95, b.neckTop + 120, x + n, b.neckTop);
+    cairo_curve_to(cr, x + n * 1.05, b.shoulderY - 60, x + n * 0.95, b.neckTop + 120, x + n,
+                   b.neckTop);
     cairo_close_path(cr);
 }
 
 void Neck(cairo_t* cr, const PortraitDesign& d, const Body& b) {
     NeckPath(cr, b);
     double n = b.neckHalf;
-    FillLinear(cr, b.hx - n * b.light, 0, b.hx + n * b.light, 0, d.skin, Shade(d.skin, -0.28), true);
+    FillLinear(cr, b.hx - n * b.light, 0, b.hx + n * b.light, 0, d.skin, Shade(d.skin, -0.28),
+               true);
     // Shadow cast by the chin.
     cairo_pattern_t* p = cairo_pattern_create_linear(0, b.neckTop, 0, b.neckTop + 170);
     Colour s = Shade(d.skin, -0.5);
@@ -87,8 +92,8 @@ void Collarbones(cairo_t* cr, const PortraitDesign& d, const Body& b) {
 
 void CrewNeckline(cairo_t* cr, const Body& b, Colour band, double depth) {
     cairo_move_to(cr, b.hx - b.neckHalf * 1.5, b.shoulderY - 10);
-    cairo_curve_to(cr, b.hx - b.neckHalf, b.shoulderY + depth, b.hx + b.neckHalf, b.shoulderY + depth,
-                   b.hx + b.neckHalf * 1.5, b.shoulderY - 10);
+    cairo_curve_to(cr, b.hx - b.neckHalf, b.shoulderY + depth, b.hx + b.neckHalf,
+                   b.shoulderY + depth, b.hx + b.neckHalf * 1.5, b.shoulderY - 10);
     cairo_set_line_width(cr, 18);
     SetColour(cr, band);
     cairo_stroke(cr);
@@ -97,12 +102,13 @@ void CrewNeckline(cairo_t* cr, const Body& b, Colour band, double depth) {
 // Skin showing through the neckline down to `depth` below the shoulder line.
 void NeckOpening(cairo_t* cr, const PortraitDesign& d, const Body& b, double depth, double width) {
     cairo_move_to(cr, b.hx - b.neckHalf * width, b.shoulderY - 40);
-    cairo_curve_to(cr, b.hx - b.neckHalf * width, b.shoulderY + depth * 0.6, b.hx - 20, b.shoulderY + depth,
-                   b.hx, b.shoulderY + depth);
-    cairo_curve_to(cr, b.hx + 20, b.shoulderY + depth, b.hx + b.neckHalf * width, b.shoulderY + depth * 0.6,
-                   b.hx + b.neckHalf * width, b.shoulderY - 40);
+    cairo_curve_to(cr, b.hx - b.neckHalf * width, b.shoulderY + depth * 0.6, b.hx - 20,
+                   b.shoulderY + depth, b.hx, b.shoulderY + depth);
+    cairo_curve_to(cr, b.hx + 20, b.shoulderY + depth, b.hx + b.neckHalf * width,
+                   b.shoulderY + depth * 0.6, b.hx + b.neckHalf * width, b.shoulderY - 40);
     cairo_close_path(cr);
-    FillLinear(cr, 0, b.shoulderY - 40, 0, b.shoulderY + depth, Shade(d.skin, -0.3), Shade(d.skin, -0.1));
+    FillLinear(cr, 0, b.shoulderY - 40, 0, b.shoulderY + depth, Shade(d.skin, -0.3),
+               Shade(d.skin, -0.1));
 }
 
 void Tshirt(cairo_t* cr, const PortraitDesign& d, const Body& b, Random& rng) {
@@ -125,7 +131,8 @@ void StripedSweater(cairo_t* cr, const PortraitDesign& d, const Body& b, Random&
         }
         cairo_line_to(cr, 1024, y + 24);
         for (int x = 1024; x >= 0; x -= 32) {
-            cairo_line_to(cr, x, y + 24 + 10 * std::sin(x * 0.01) + 0.00008 * (x - b.hx) * (x - b.hx));
+            cairo_line_to(cr, x,
+                          y + 24 + 10 * std::sin(x * 0.01) + 0.00008 * (x - b.hx) * (x - b.hx));
         }
         cairo_close_path(cr);
         FillLinear(cr, b.hx - 420 * b.light, 0, b.hx + 420 * b.light, 0, Shade(d.clothSecond, 0.1),
@@ -149,8 +156,8 @@ void Shirt(cairo_t* cr, const PortraitDesign& d, const Body& b, Random& rng) {
         cairo_line_to(cr, b.hx + side * 12, b.shoulderY + 100);
         cairo_line_to(cr, b.hx + side * b.neckHalf * 1.05, b.shoulderY - 20);
         cairo_close_path(cr);
-        FillLinear(cr, b.hx, b.shoulderY - 60, b.hx + side * 100, b.shoulderY + 80, Shade(d.clothMain, 0.2),
-                   Shade(d.clothMain, -0.15), true);
+        FillLinear(cr, b.hx, b.shoulderY - 60, b.hx + side * 100, b.shoulderY + 80,
+                   Shade(d.clothMain, 0.2), Shade(d.clothMain, -0.15), true);
         cairo_set_line_width(cr, 3);
         SetColour(cr, Shade(d.clothMain, -0.45));
         cairo_stroke(cr);
@@ -178,7 +185,8 @@ void Suit(cairo_t* cr, const PortraitDesign& d, const Body& b, Random& rng) {
         cairo_line_to(cr, b.hx + side * b.neckHalf * 1.5, b.shoulderY + 20);
         cairo_line_to(cr, b.hx + side * 8, b.shoulderY + 55);
         cairo_close_path(cr);
-        FillLinear(cr, b.hx, b.shoulderY - 50, b.hx + side * 80, b.shoulderY + 40, shirt, Shade(shirt, -0.25));
+        FillLinear(cr, b.hx, b.shoulderY - 50, b.hx + side * 80, b.shoulderY + 40, shirt,
+                   Shade(shirt, -0.25));
     }
     // Tie: knot and blade.
     cairo_move_to(cr, b.hx - 22, b.shoulderY + 30);
@@ -194,7 +202,8 @@ void Suit(cairo_t* cr, const PortraitDesign& d, const Body& b, Random& rng) {
     cairo_line_to(cr, b.hx, 1040);
     cairo_line_to(cr, b.hx - 42, 1000);
     cairo_close_path(cr);
-    FillLinear(cr, b.hx - 40, 0, b.hx + 40, 0, Shade(d.clothSecond, 0.15), Shade(d.clothSecond, -0.3));
+    FillLinear(cr, b.hx - 40, 0, b.hx + 40, 0, Shade(d.clothSecond, 0.15),
+               Shade(d.clothSecond, -0.3));
     for (double y = b.shoulderY + 100; y < 1024; y += 38) {
         cairo_move_to(cr, b.hx - 40, y);
         cairo_line_to(cr, b.hx + 40, y + 24);
@@ -220,7 +229,8 @@ void Suit(cairo_t* cr, const PortraitDesign& d, const Body& b, Random& rng) {
         cairo_line_to(cr, x + side * 40, 1040);
         cairo_line_to(cr, x + side * 65, y + 130);
         cairo_close_path(cr);
-        FillLinear(cr, x, y, x + side * 150, y + 200, Shade(d.clothMain, 0.12), Shade(d.clothMain, -0.4), true);
+        FillLinear(cr, x, y, x + side * 150, y + 200, Shade(d.clothMain, 0.12),
+                   Shade(d.clothMain, -0.4), true);
         cairo_set_line_width(cr, 3);
         SetColour(cr, Shade(d.clothMain, -0.6));
         cairo_stroke(cr);
@@ -237,8 +247,8 @@ void Turtleneck(cairo_t* cr, const PortraitDesign& d, const Body& b, Random& rng
     cairo_move_to(cr, b.hx - n, top);
     cairo_curve_to(cr, b.hx - n * 0.3, top + 18, b.hx + n * 0.3, top + 18, b.hx + n, top);
     cairo_line_to(cr, b.hx + n * 1.25, b.shoulderY + 20);
-    cairo_curve_to(cr, b.hx + n * 0.3, b.shoulderY + 50, b.hx - n * 0.3, b.shoulderY + 50, b.hx - n * 1.25,
-                   b.shoulderY + 20);
+    cairo_curve_to(cr, b.hx + n * 0.3, b.shoulderY + 50, b.hx - n * 0.3, b.shoulderY + 50,
+                   b.hx - n * 1.25, b.shoulderY + 20);
     cairo_close_path(cr);
     FillCloth(cr, b, Shade(d.clothMain, 0.05), true);
     cairo_save(cr);
@@ -255,14 +265,16 @@ void Turtleneck(cairo_t* cr, const PortraitDesign& d, const Body& b, Random& rng
     cairo_set_line_width(cr, 8);
     SetColour(cr, Shade(d.clothMain, -0.5), 0.6);
     cairo_move_to(cr, b.hx - n * 1.05, top + 60);
-    cairo_curve_to(cr, b.hx - n * 0.3, top + 80, b.hx + n * 0.3, top + 80, b.hx + n * 1.05, top + 60);
+    cairo_curve_to(cr, b.hx - n * 0.3, top + 80, b.hx + n * 0.3, top + 80, b.hx + n * 1.05,
+                   top + 60);
     cairo_stroke(cr);
 }
 
 void Dress(cairo_t* cr, const PortraitDesign& d, const Body& b, Random& rng) {
     // Bare shoulders.
     BodyPath(cr, b, 0.93);
-    FillLinear(cr, b.hx - 420 * b.light, 0, b.hx + 420 * b.light, 0, Shade(d.skin, 0.06), Shade(d.skin, -0.3));
+    FillLinear(cr, b.hx - 420 * b.light, 0, b.hx + 420 * b.light, 0, Shade(d.skin, 0.06),
+               Shade(d.skin, -0.3));
     Collarbones(cr, d, b);
     double top = b.shoulderY + 110;
     cairo_move_to(cr, b.hx - 470, 1100);
@@ -300,14 +312,14 @@ void Hoodie(cairo_t* cr, const PortraitDesign& d, const Body& b, Random& rng) {
     NeckOpening(cr, d, b, 40, 1.2);
     // The hood lying around the neck.
     cairo_move_to(cr, b.hx - b.neckHalf * 2.6, b.shoulderY + 40);
-    cairo_curve_to(cr, b.hx - b.neckHalf * 2.4, b.shoulderY - 90, b.hx - b.neckHalf * 1.2, b.shoulderY - 60,
-                   b.hx - b.neckHalf * 1.2, b.shoulderY - 30);
-    cairo_curve_to(cr, b.hx - b.neckHalf * 0.7, b.shoulderY + 70, b.hx + b.neckHalf * 0.7, b.shoulderY + 70,
-                   b.hx + b.neckHalf * 1.2, b.shoulderY - 30);
-    cairo_curve_to(cr, b.hx + b.neckHalf * 1.2, b.shoulderY - 60, b.hx + b.neckHalf * 2.4, b.shoulderY - 90,
-                   b.hx + b.neckHalf * 2.6, b.shoulderY + 40);
-    cairo_curve_to(cr, b.hx + b.neckHalf * 1.5, b.shoulderY + 150, b.hx - b.neckHalf * 1.5, b.shoulderY + 150,
-                   b.hx - b.neckHalf * 2.6, b.shoulderY + 40);
+    cairo_curve_to(cr, b.hx - b.neckHalf * 2.4, b.shoulderY - 90, b.hx - b.neckHalf * 1.2,
+                   b.shoulderY - 60, b.hx - b.neckHalf * 1.2, b.shoulderY - 30);
+    cairo_curve_to(cr, b.hx - b.neckHalf * 0.7, b.shoulderY + 70, b.hx + b.neckHalf * 0.7,
+                   b.shoulderY + 70, b.hx + b.neckHalf * 1.2, b.shoulderY - 30);
+    cairo_curve_to(cr, b.hx + b.neckHalf * 1.2, b.shoulderY - 60, b.hx + b.neckHalf * 2.4,
+                   b.shoulderY - 90, b.hx + b.neckHalf * 2.6, b.shoulderY + 40);
+    cairo_curve_to(cr, b.hx + b.neckHalf * 1.5, b.shoulderY + 150, b.hx - b.neckHalf * 1.5,
+                   b.shoulderY + 150, b.hx - b.neckHalf * 2.6, b.shoulderY + 40);
     cairo_close_path(cr);
     FillCloth(cr, b, Shade(d.clothMain, -0.08), true);
     cairo_set_line_width(cr, 4);
@@ -318,8 +330,8 @@ void Hoodie(cairo_t* cr, const PortraitDesign& d, const Body& b, Random& rng) {
     for (double side : {-1.0, 1.0}) {
         double x = b.hx + side * 45;
         cairo_move_to(cr, x, b.shoulderY + 70);
-        cairo_curve_to(cr, x + side * 6, b.shoulderY + 120, x - side * 8, b.shoulderY + 170, x + side * 4,
-                       b.shoulderY + 220);
+        cairo_curve_to(cr, x + side * 6, b.shoulderY + 120, x - side * 8, b.shoulderY + 170,
+                       x + side * 4, b.shoulderY + 220);
         SetColour(cr, d.clothSecond);
         cairo_stroke(cr);
         cairo_arc(cr, x + side * 4, b.shoulderY + 226, 8, 0, 6.2832);
@@ -339,13 +351,27 @@ void PaintFigure(cairo_t* cr, const PortraitDesign& d, Random& rng) {
     b.light = std::cos(d.lightAngle) < 0 ? 1.0 : -1.0;
     Neck(cr, d, b);
     switch (d.clothing) {
-        case Clothing::Tshirt: Tshirt(cr, d, b, rng); break;
-        case Clothing::Shirt: Shirt(cr, d, b, rng); break;
-        case Clothing::Suit: Suit(cr, d, b, rng); break;
-        case Clothing::Turtleneck: Turtleneck(cr, d, b, rng); break;
-        case Clothing::StripedSweater: StripedSweater(cr, d, b, rng); break;
-        case Clothing::Dress: Dress(cr, d, b, rng); break;
-        case Clothing::Hoodie: Hoodie(cr, d, b, rng); break;
+        case Clothing::Tshirt:
+            Tshirt(cr, d, b, rng);
+            break;
+        case Clothing::Shirt:
+            Shirt(cr, d, b, rng);
+            break;
+        case Clothing::Suit:
+            Suit(cr, d, b, rng);
+            break;
+        case Clothing::Turtleneck:
+            Turtleneck(cr, d, b, rng);
+            break;
+        case Clothing::StripedSweater:
+            StripedSweater(cr, d, b, rng);
+            break;
+        case Clothing::Dress:
+            Dress(cr, d, b, rng);
+            break;
+        case Clothing::Hoodie:
+            Hoodie(cr, d, b, rng);
+            break;
     }
 }
 

@@ -22,14 +22,16 @@ void PolyPath(cairo_t* cr, const std::vector<Point>& pts) {
     cairo_close_path(cr);
 }
 
-void FillHair(cairo_t* cr, const PortraitDesign& d, double top, double bottom, bool preserve = true) {
+void FillHair(cairo_t* cr, const PortraitDesign& d, double top, double bottom,
+              bool preserve = true) {
     FillLinear(cr, -d.headHalfWidth * 0.5, top, d.headHalfWidth * 0.4, bottom, Shade(d.hair, 0.12),
                Shade(d.hair, -0.3), preserve);
 }
 
-// Strands: curved strokes from `from` fanning toward points spread along a line, clipped to the current path.
-void Strands(cairo_t* cr, const PortraitDesign& d, Random& rng, Point from, Point toA, Point toB, int count,
-             double width, double wave = 0.0) {
+// Strands: curved strokes from `from` fanning toward points spread along a line, clipped to the
+// current path.
+void Strands(cairo_t* cr, const PortraitDesign& d, Random& rng, Point from, Point toA, Point toB,
+             int count, double width, double wave = 0.0) {
     cairo_save(cr);
     cairo_clip(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -63,16 +65,20 @@ void Strands(cairo_t* cr, const PortraitDesign& d, Random& rng, Point from, Poin
 }
 
 // The hair covering the skull, down to the hairline.
-void CapPath(cairo_t* cr, const PortraitDesign& d, double volume, double hairline, double sideY, double sweep) {
+void CapPath(cairo_t* cr, const PortraitDesign& d, double volume, double hairline, double sideY,
+             double sweep) {
     double a = d.headHalfWidth;
     double b = d.headHalfHeight;
     cairo_move_to(cr, -a * 1.01 - volume * 0.4, sideY);
-    cairo_curve_to(cr, -a * 1.1 - volume, -0.78 * b, -0.62 * a, -1.06 * b - volume, 0, -1.06 * b - volume);
-    cairo_curve_to(cr, 0.62 * a, -1.06 * b - volume, a * 1.1 + volume, -0.78 * b, a * 1.01 + volume * 0.4, sideY);
+    cairo_curve_to(cr, -a * 1.1 - volume, -0.78 * b, -0.62 * a, -1.06 * b - volume, 0,
+                   -1.06 * b - volume);
+    cairo_curve_to(cr, 0.62 * a, -1.06 * b - volume, a * 1.1 + volume, -0.78 * b,
+                   a * 1.01 + volume * 0.4, sideY);
     cairo_line_to(cr, 0.9 * a, sideY);
-    cairo_curve_to(cr, 0.92 * a, -0.42 * b, 0.5 * a + sweep, hairline - 0.08 * b + sweep * 0.3, sweep * 0.3,
-                   hairline);
-    cairo_curve_to(cr, -0.5 * a + sweep, hairline - 0.08 * b - sweep * 0.6, -0.92 * a, -0.42 * b, -0.9 * a, sideY);
+    cairo_curve_to(cr, 0.92 * a, -0.42 * b, 0.5 * a + sweep, hairline - 0.08 * b + sweep * 0.3,
+                   sweep * 0.3, hairline);
+    cairo_curve_to(cr, -0.5 * a + sweep, hairline - 0.08 * b - sweep * 0.6, -0.92 * a, -0.42 * b,
+                   -0.9 * a, sideY);
     cairo_close_path(cr);
 }
 
@@ -101,7 +107,8 @@ void LongBack(cairo_t* cr, const PortraitDesign& d, Random& rng, double length, 
 }
 
 // A lock falling in front of the shoulder on one side.
-void FrontLock(cairo_t* cr, const PortraitDesign& d, Random& rng, double side, double length, double wave) {
+void FrontLock(cairo_t* cr, const PortraitDesign& d, Random& rng, double side, double length,
+               double wave) {
     double a = d.headHalfWidth;
     double b = d.headHalfHeight;
     std::vector<Point> pts;
@@ -121,8 +128,8 @@ void FrontLock(cairo_t* cr, const PortraitDesign& d, Random& rng, double side, d
     }
     PolyPath(cr, pts);
     FillHair(cr, d, -b, length);
-    Strands(cr, d, rng, {side * 0.7 * a, -b}, {side * 0.9 * a, length}, {side * 1.45 * a, length}, 120, 4,
-            wave * 0.8);
+    Strands(cr, d, rng, {side * 0.7 * a, -b}, {side * 0.9 * a, length}, {side * 1.45 * a, length},
+            120, 4, wave * 0.8);
     cairo_new_path(cr);
 }
 
@@ -141,7 +148,8 @@ void CurlyCloud(cairo_t* cr, const PortraitDesign& d, Random& rng) {
         if (y > 0.75 * b) continue;
         double r = rng.Range(0.16, 0.26) * a;
         cairo_arc(cr, x, y, r, 0, kTau);
-        FillRadial(cr, x - r * 0.3, y - r * 0.3, r * 1.2, Shade(d.hair, rng.Range(-0.2, 0.2)), 1.0, 1.0);
+        FillRadial(cr, x - r * 0.3, y - r * 0.3, r * 1.2, Shade(d.hair, rng.Range(-0.2, 0.2)), 1.0,
+                   1.0);
     }
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (int i = 0; i < 900; ++i) {
@@ -197,8 +205,8 @@ void HeadscarfFront(cairo_t* cr, const PortraitDesign& d, Random& rng) {
         double side = i % 2 == 0 ? -1.0 : 1.0;
         double x0 = side * rng.Range(0.7, 1.2) * a;
         cairo_move_to(cr, x0, rng.Range(-0.9, 0.3) * b);
-        cairo_curve_to(cr, x0 + side * 0.1 * a, 0.6 * b, x0 + side * 0.3 * a, 1.1 * b, x0 + side * rng.Range(0.3, 0.8) * a,
-                       1.9 * b);
+        cairo_curve_to(cr, x0 + side * 0.1 * a, 0.6 * b, x0 + side * 0.3 * a, 1.1 * b,
+                       x0 + side * rng.Range(0.3, 0.8) * a, 1.9 * b);
         cairo_set_line_width(cr, rng.Range(8, 18));
         SetColour(cr, Shade(d.hair, -0.45), 0.35);
         cairo_stroke(cr);
@@ -229,7 +237,8 @@ void Braid(cairo_t* cr, const PortraitDesign& d, double side, double length) {
         cairo_rotate(cr, (i % 2 == 0 ? 0.5 : -0.5));
         EllipsePath(cr, 0, 0, w, 0.09 * b);
         cairo_restore(cr);
-        FillLinear(cr, x - w, y - 20, x + w, y + 20, Shade(d.hair, 0.25), Shade(d.hair, -0.35), true);
+        FillLinear(cr, x - w, y - 20, x + w, y + 20, Shade(d.hair, 0.25), Shade(d.hair, -0.35),
+                   true);
         cairo_set_line_width(cr, 2.5);
         SetColour(cr, Shade(d.hair, -0.6), 0.8);
         cairo_stroke(cr);
@@ -245,8 +254,12 @@ void PaintHairBack(cairo_t* cr, const PortraitDesign& d, Random& rng) {
     double a = d.headHalfWidth;
     double b = d.headHalfHeight;
     switch (d.hairStyle) {
-        case HairStyle::LongStraight: LongBack(cr, d, rng, 1.95 * b, 0.0); break;
-        case HairStyle::LongWavy: LongBack(cr, d, rng, 1.9 * b, 22.0); break;
+        case HairStyle::LongStraight:
+            LongBack(cr, d, rng, 1.95 * b, 0.0);
+            break;
+        case HairStyle::LongWavy:
+            LongBack(cr, d, rng, 1.9 * b, 22.0);
+            break;
         case HairStyle::Bob: {
             cairo_move_to(cr, -1.2 * a, -0.4 * b);
             cairo_curve_to(cr, -1.3 * a, 0.3 * b, -1.25 * a, 0.7 * b, -1.15 * a, 0.85 * b);
@@ -256,7 +269,9 @@ void PaintHairBack(cairo_t* cr, const PortraitDesign& d, Random& rng) {
             FillLinear(cr, 0, -b, 0, b, Shade(d.hair, -0.2), Shade(d.hair, -0.5));
             break;
         }
-        case HairStyle::Curly: CurlyCloud(cr, d, rng); break;
+        case HairStyle::Curly:
+            CurlyCloud(cr, d, rng);
+            break;
         case HairStyle::Bun: {
             double cx = 0.08 * a;
             double cy = -1.18 * b;
@@ -281,12 +296,16 @@ void PaintHairBack(cairo_t* cr, const PortraitDesign& d, Random& rng) {
             cairo_curve_to(cr, 1.25 * a, 0.8 * b, 1.05 * a, 0.0, 0.8 * a, -0.35 * b);
             cairo_close_path(cr);
             FillHair(cr, d, -b, 1.4 * b);
-            Strands(cr, d, rng, {0.85 * a, -0.7 * b}, {1.2 * a, 1.4 * b}, {1.4 * a, 1.4 * b}, 80, 4, 6);
+            Strands(cr, d, rng, {0.85 * a, -0.7 * b}, {1.2 * a, 1.4 * b}, {1.4 * a, 1.4 * b}, 80, 4,
+                    6);
             cairo_new_path(cr);
             break;
         }
-        case HairStyle::Headscarf: HeadscarfBack(cr, d); break;
-        default: break;
+        case HairStyle::Headscarf:
+            HeadscarfBack(cr, d);
+            break;
+        default:
+            break;
     }
 }
 
@@ -303,8 +322,10 @@ void PaintHairFront(cairo_t* cr, const PortraitDesign& d, Random& rng) {
         case HairStyle::SidePart:
             CapPath(cr, d, 38, -0.5 * b, -0.15 * b, -0.35 * a);
             FillHair(cr, d, -1.2 * b, -0.3 * b);
-            Strands(cr, d, rng, {-0.45 * a, -1.15 * b}, {0.2 * a, -0.4 * b}, {1.2 * a, -0.2 * b}, 200, 4.5);
-            Strands(cr, d, rng, {-0.45 * a, -1.15 * b}, {-1.2 * a, -0.2 * b}, {-0.8 * a, -0.45 * b}, 80, 4.5);
+            Strands(cr, d, rng, {-0.45 * a, -1.15 * b}, {0.2 * a, -0.4 * b}, {1.2 * a, -0.2 * b},
+                    200, 4.5);
+            Strands(cr, d, rng, {-0.45 * a, -1.15 * b}, {-1.2 * a, -0.2 * b}, {-0.8 * a, -0.45 * b},
+                    80, 4.5);
             cairo_new_path(cr);
             break;
         case HairStyle::LongStraight:
@@ -312,7 +333,8 @@ void PaintHairFront(cairo_t* cr, const PortraitDesign& d, Random& rng) {
             double wave = d.hairStyle == HairStyle::LongWavy ? 18.0 : 0.0;
             CapPath(cr, d, 30, -0.55 * b, 0.1 * b, 0.15 * a);
             FillHair(cr, d, -1.2 * b, -0.3 * b);
-            Strands(cr, d, rng, {0.1 * a, -1.15 * b}, {-1.15 * a, -0.1 * b}, {1.15 * a, -0.1 * b}, 220, 4, wave * 0.4);
+            Strands(cr, d, rng, {0.1 * a, -1.15 * b}, {-1.15 * a, -0.1 * b}, {1.15 * a, -0.1 * b},
+                    220, 4, wave * 0.4);
             cairo_new_path(cr);
             FrontLock(cr, d, rng, -1.0, 1.7 * b, wave);
             FrontLock(cr, d, rng, 1.0, 1.6 * b, wave);
@@ -325,13 +347,15 @@ void PaintHairFront(cairo_t* cr, const PortraitDesign& d, Random& rng) {
             cairo_new_path(cr);
             for (double side : {-1.0, 1.0}) {
                 cairo_move_to(cr, side * 0.92 * a, -0.5 * b);
-                cairo_curve_to(cr, side * 0.85 * a, 0.2 * b, side * 0.9 * a, 0.6 * b, side * 0.82 * a, 0.82 * b);
+                cairo_curve_to(cr, side * 0.85 * a, 0.2 * b, side * 0.9 * a, 0.6 * b,
+                               side * 0.82 * a, 0.82 * b);
                 cairo_line_to(cr, side * 1.22 * a, 0.86 * b);
-                cairo_curve_to(cr, side * 1.3 * a, 0.3 * b, side * 1.25 * a, -0.3 * b, side * 1.05 * a, -0.6 * b);
+                cairo_curve_to(cr, side * 1.3 * a, 0.3 * b, side * 1.25 * a, -0.3 * b,
+                               side * 1.05 * a, -0.6 * b);
                 cairo_close_path(cr);
                 FillHair(cr, d, -0.6 * b, 0.9 * b);
-                Strands(cr, d, rng, {side * 0.9 * a, -0.9 * b}, {side * 0.85 * a, 0.86 * b}, {side * 1.25 * a, 0.86 * b},
-                        70, 4);
+                Strands(cr, d, rng, {side * 0.9 * a, -0.9 * b}, {side * 0.85 * a, 0.86 * b},
+                        {side * 1.25 * a, 0.86 * b}, 70, 4);
                 cairo_new_path(cr);
             }
             break;
@@ -343,7 +367,8 @@ void PaintHairFront(cairo_t* cr, const PortraitDesign& d, Random& rng) {
                 double y = -0.55 * b - 0.1 * b * std::cos((t - 0.5) * 3.0) + rng.Normal(6);
                 double r = rng.Range(0.09, 0.15) * a;
                 cairo_arc(cr, x, y, r, 0, kTau);
-                FillRadial(cr, x - r * 0.3, y - r * 0.4, r * 1.3, Shade(d.hair, rng.Range(-0.1, 0.25)), 1.0, 1.0);
+                FillRadial(cr, x - r * 0.3, y - r * 0.4, r * 1.3,
+                           Shade(d.hair, rng.Range(-0.1, 0.25)), 1.0, 1.0);
                 cairo_arc(cr, x, y, r * 0.55, 0, 4.5);
                 cairo_set_line_width(cr, 3);
                 SetColour(cr, Shade(d.hair, -0.5), 0.7);
@@ -354,14 +379,17 @@ void PaintHairFront(cairo_t* cr, const PortraitDesign& d, Random& rng) {
         case HairStyle::Ponytail:
             CapPath(cr, d, 10, -0.58 * b, -0.15 * b, 0.1 * a);
             FillHair(cr, d, -1.1 * b, -0.3 * b);
-            Strands(cr, d, rng, {0.3 * a, -1.3 * b}, {-1.05 * a, -0.2 * b}, {1.05 * a, -0.5 * b}, 240, 3.5);
+            Strands(cr, d, rng, {0.3 * a, -1.3 * b}, {-1.05 * a, -0.2 * b}, {1.05 * a, -0.5 * b},
+                    240, 3.5);
             cairo_new_path(cr);
             break;
         case HairStyle::Braids:
             CapPath(cr, d, 14, -0.55 * b, -0.05 * b, 0);
             FillHair(cr, d, -1.1 * b, -0.3 * b);
-            Strands(cr, d, rng, {0, -1.15 * b}, {-1.05 * a, -0.05 * b}, {-0.3 * a, -0.55 * b}, 130, 3.5);
-            Strands(cr, d, rng, {0, -1.15 * b}, {1.05 * a, -0.05 * b}, {0.3 * a, -0.55 * b}, 130, 3.5);
+            Strands(cr, d, rng, {0, -1.15 * b}, {-1.05 * a, -0.05 * b}, {-0.3 * a, -0.55 * b}, 130,
+                    3.5);
+            Strands(cr, d, rng, {0, -1.15 * b}, {1.05 * a, -0.05 * b}, {0.3 * a, -0.55 * b}, 130,
+                    3.5);
             cairo_new_path(cr);
             cairo_move_to(cr, 0, -1.12 * b);
             cairo_line_to(cr, 0, -0.6 * b);
@@ -374,15 +402,19 @@ void PaintHairFront(cairo_t* cr, const PortraitDesign& d, Random& rng) {
         case HairStyle::Bald:
             for (double side : {-1.0, 1.0}) {
                 cairo_move_to(cr, side * 0.96 * a, -0.45 * b);
-                cairo_curve_to(cr, side * 1.08 * a, -0.3 * b, side * 1.06 * a, 0.0, side * 0.98 * a, 0.12 * b);
+                cairo_curve_to(cr, side * 1.08 * a, -0.3 * b, side * 1.06 * a, 0.0, side * 0.98 * a,
+                               0.12 * b);
                 cairo_line_to(cr, side * 0.9 * a, 0.1 * b);
-                cairo_curve_to(cr, side * 0.93 * a, -0.1 * b, side * 0.95 * a, -0.3 * b, side * 0.9 * a, -0.42 * b);
+                cairo_curve_to(cr, side * 0.93 * a, -0.1 * b, side * 0.95 * a, -0.3 * b,
+                               side * 0.9 * a, -0.42 * b);
                 cairo_close_path(cr);
                 FillHair(cr, d, -0.5 * b, 0.2 * b);
             }
             Glow(cr, -0.3 * a, -0.8 * b, 0.35 * a, {1, 1, 1}, 0.35);
             break;
-        case HairStyle::Headscarf: HeadscarfFront(cr, d, rng); break;
+        case HairStyle::Headscarf:
+            HeadscarfFront(cr, d, rng);
+            break;
     }
 }
 
@@ -433,7 +465,8 @@ void PaintAccessories(cairo_t* cr, const PortraitDesign& d) {
             cairo_stroke(cr);
         }
         cairo_move_to(cr, s - 0.37 * a + w, cy - h * 0.2);
-        cairo_curve_to(cr, s - 0.05 * a, cy - h * 0.6, s + 0.05 * a, cy - h * 0.6, s + 0.37 * a - w, cy - h * 0.2);
+        cairo_curve_to(cr, s - 0.05 * a, cy - h * 0.6, s + 0.05 * a, cy - h * 0.6, s + 0.37 * a - w,
+                       cy - h * 0.2);
         cairo_stroke(cr);
     }
     if (d.hat == Hat::Beret) {
@@ -441,7 +474,8 @@ void PaintAccessories(cairo_t* cr, const PortraitDesign& d) {
         cairo_translate(cr, 0.2 * a, -0.98 * b);
         cairo_rotate(cr, 0.18);
         EllipsePath(cr, 0, 0, 1.18 * a, 0.34 * b);
-        FillLinear(cr, 0, -0.34 * b, 0, 0.34 * b, Shade(d.hatColour, 0.15), Shade(d.hatColour, -0.35), true);
+        FillLinear(cr, 0, -0.34 * b, 0, 0.34 * b, Shade(d.hatColour, 0.15),
+                   Shade(d.hatColour, -0.35), true);
         cairo_set_line_width(cr, 4);
         SetColour(cr, Shade(d.hatColour, -0.5), 0.7);
         cairo_stroke(cr);
@@ -456,7 +490,8 @@ void PaintAccessories(cairo_t* cr, const PortraitDesign& d) {
         cairo_curve_to(cr, -1.15 * a, -1.25 * b, 1.15 * a, -1.3 * b, 1.12 * a, -0.5 * b);
         cairo_curve_to(cr, 0.5 * a, -0.62 * b, -0.5 * a, -0.62 * b, -1.12 * a, -0.5 * b);
         cairo_close_path(cr);
-        FillLinear(cr, -a, -1.2 * b, a, -0.5 * b, Shade(d.hatColour, 0.15), Shade(d.hatColour, -0.35));
+        FillLinear(cr, -a, -1.2 * b, a, -0.5 * b, Shade(d.hatColour, 0.15),
+                   Shade(d.hatColour, -0.35));
         cairo_move_to(cr, -1.15 * a, -0.52 * b);
         cairo_curve_to(cr, -0.5 * a, -0.68 * b, 0.5 * a, -0.68 * b, 1.15 * a, -0.52 * b);
         cairo_curve_to(cr, 0.7 * a, -0.36 * b, -0.7 * a, -0.36 * b, -1.15 * a, -0.52 * b);

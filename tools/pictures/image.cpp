@@ -6,7 +6,8 @@
 
 namespace pictures {
 
-Image::Image(int w, int h, Colour fill) : width(w), height(h), data(static_cast<size_t>(w) * h * 3) {
+Image::Image(int w, int h, Colour fill)
+    : width(w), height(h), data(static_cast<size_t>(w) * h * 3) {
     for (size_t i = 0; i < data.size(); i += 3) {
         data[i] = static_cast<float>(fill.r);
         data[i + 1] = static_cast<float>(fill.g);
@@ -71,7 +72,9 @@ void BoxPass(const std::vector<float>& in, std::vector<float>& out, int w, int h
         return;
     }
     size_t rowSize = static_cast<size_t>(w) * 3;
-    auto rowAt = [&](int y) { return in.data() + static_cast<size_t>(std::clamp(y, 0, h - 1)) * rowSize; };
+    auto rowAt = [&](int y) {
+        return in.data() + static_cast<size_t>(std::clamp(y, 0, h - 1)) * rowSize;
+    };
     std::vector<float> sum(rowSize, 0.0f);
     for (int i = -radius; i <= radius; ++i) {
         const float* r = rowAt(i);
@@ -111,11 +114,13 @@ Image Image::FromSurface(cairo_surface_t* surface) {
     const unsigned char* bytes = cairo_image_surface_get_data(surface);
     Image out(w, h);
     for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(bytes + static_cast<size_t>(y) * stride);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(bytes + static_cast<size_t>(y) * stride);
         for (int x = 0; x < w; ++x) {
             std::uint32_t p = row[x];
-            out.Set(x, y, Rgb(static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
-                              static_cast<int>(p & 0xFF)));
+            out.Set(x, y,
+                    Rgb(static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                        static_cast<int>(p & 0xFF)));
         }
     }
     return out;
@@ -134,7 +139,8 @@ Surface Image::ToSurface() const {
         auto* row = reinterpret_cast<std::uint32_t*>(bytes + static_cast<size_t>(y) * stride);
         for (int x = 0; x < width; ++x) {
             size_t i = (static_cast<size_t>(y) * width + x) * 3;
-            row[x] = 0xFF000000u | (toByte(data[i]) << 16) | (toByte(data[i + 1]) << 8) | toByte(data[i + 2]);
+            row[x] = 0xFF000000u | (toByte(data[i]) << 16) | (toByte(data[i + 1]) << 8) |
+                     toByte(data[i + 2]);
         }
     }
     cairo_surface_mark_dirty(surface);

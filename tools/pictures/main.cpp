@@ -61,7 +61,8 @@ void RunInParallel(const std::vector<std::function<void()>>& jobs) {
     std::atomic<size_t> next{0};
     std::mutex errorMutex;
     std::vector<std::string> errors;
-    unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, static_cast<unsigned>(jobs.size()));
+    unsigned workers =
+        std::clamp(std::thread::hardware_concurrency(), 1u, static_cast<unsigned>(jobs.size()));
     std::vector<std::thread> threads;
     for (unsigned w = 0; w < workers; ++w) {
         threads.emplace_back([&] {
@@ -91,8 +92,9 @@ int main(int argc, char** argv) {
         const auto& designs = pictures::PortraitDesigns();
         int count = options.portraits < 0 ? static_cast<int>(designs.size()) : options.portraits;
         if (count > static_cast<int>(designs.size())) {
-            throw std::runtime_error("--portraits " + std::to_string(count) + " asks for more than the " +
-                                     std::to_string(designs.size()) + " designed portraits");
+            throw std::runtime_error("--portraits " + std::to_string(count) +
+                                     " asks for more than the " + std::to_string(designs.size()) +
+                                     " designed portraits");
         }
         std::filesystem::path resources = options.out / "resources";
         std::filesystem::path pictureDir = resources / "Portraits" / "Pictures";
@@ -115,13 +117,17 @@ int main(int argc, char** argv) {
         for (int i : order) {
             jobs.emplace_back([&, i] {
                 const pictures::PortraitDesign& design = designs[static_cast<size_t>(i)];
-                pictures::Image picture = pictures::Stylise(design, pictures::PaintReference(design));
+                pictures::Image picture =
+                    pictures::Stylise(design, pictures::PaintReference(design));
                 std::string name = std::to_string(i) + ".png";
                 pictures::WritePng(picture, (pictureDir / name).string());
-                pictures::WritePng(picture.Downscaled(kThumbnailSize, kThumbnailSize), (thumbDir / name).string());
+                pictures::WritePng(picture.Downscaled(kThumbnailSize, kThumbnailSize),
+                                   (thumbDir / name).string());
             });
         }
-        jobs.emplace_back([&] { pictures::WritePng(pictures::PaintBlueprint(), (engineeringDir / "0.png").string()); });
+        jobs.emplace_back([&] {
+            pictures::WritePng(pictures::PaintBlueprint(), (engineeringDir / "0.png").string());
+        });
         RunInParallel(jobs);
         return EXIT_SUCCESS;
     } catch (const std::exception& e) {

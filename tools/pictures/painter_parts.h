@@ -21,7 +21,9 @@ void PaintHairFront(cairo_t* cr, const PortraitDesign& d, Random& rng);
 void PaintAccessories(cairo_t* cr, const PortraitDesign& d);
 
 // Shift of the facial features across the face for a turned head, in pixels.
-inline double FeatureShift(const PortraitDesign& d) { return d.turn * 0.14 * d.headHalfWidth; }
+inline double FeatureShift(const PortraitDesign& d) {
+    return d.turn * 0.14 * d.headHalfWidth;
+}
 
 // Traces the outline of the face (crown to chin) in head coordinates.
 void FaceOutlinePath(cairo_t* cr, const PortraitDesign& d, double grow = 0.0);

@@ -20,7 +20,8 @@ void PutU32(std::vector<unsigned char>& out, std::uint32_t v) {
     out.push_back(static_cast<unsigned char>(v));
 }
 
-void PutChunk(std::vector<unsigned char>& out, const char type[4], const std::vector<unsigned char>& data) {
+void PutChunk(std::vector<unsigned char>& out, const char type[4],
+              const std::vector<unsigned char>& data) {
     PutU32(out, static_cast<std::uint32_t>(data.size()));
     size_t start = out.size();
     out.insert(out.end(), type, type + 4);
@@ -41,8 +42,10 @@ void WritePng(const Image& image, const std::string& path) {
         for (int x = 0; x < w; ++x) {
             Colour c = image.At(x, y);
             row[x * 3] = static_cast<unsigned char>(std::lround(std::clamp(c.r, 0.0, 1.0) * 255.0));
-            row[x * 3 + 1] = static_cast<unsigned char>(std::lround(std::clamp(c.g, 0.0, 1.0) * 255.0));
-            row[x * 3 + 2] = static_cast<unsigned char>(std::lround(std::clamp(c.b, 0.0, 1.0) * 255.0));
+            row[x * 3 + 1] =
+                static_cast<unsigned char>(std::lround(std::clamp(c.g, 0.0, 1.0) * 255.0));
+            row[x * 3 + 2] =
+                static_cast<unsigned char>(std::lround(std::clamp(c.b, 0.0, 1.0) * 255.0));
         }
         unsigned char* dst = raw.data() + static_cast<size_t>(y) * (1 + static_cast<size_t>(w) * 3);
         dst[0] = 1;
@@ -52,7 +55,8 @@ void WritePng(const Image& image, const std::string& path) {
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::vector<unsigned char> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 3) != Z_OK) {
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 3) !=
+        Z_OK) {
         throw std::runtime_error("cannot compress PNG data for '" + path + "'");
     }
     packed.resize(packedSize);
@@ -61,13 +65,15 @@ void WritePng(const Image& image, const std::string& path) {
     std::vector<unsigned char> header;
     PutU32(header, static_cast<std::uint32_t>(w));
     PutU32(header, static_cast<std::uint32_t>(h));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, standard filters, no interlace
+    header.insert(header.end(),
+                  {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, standard filters, no interlace
     PutChunk(file, "IHDR", header);
     PutChunk(file, "IDAT", packed);
     PutChunk(file, "IEND", {});
 
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    out.write(reinterpret_cast<const char*>(file.data()),
+              static_cast<std::streamsize>(file.size()));
     out.close();
     if (!out) {
         throw std::runtime_error("cannot write PNG '" + path + "'");

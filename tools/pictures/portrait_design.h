@@ -8,13 +8,38 @@
 
 namespace pictures {
 
-enum class HairStyle { Short, SidePart, LongStraight, LongWavy, Bob, Curly, Bun, Ponytail, Bald, Braids, Headscarf };
+enum class HairStyle {
+    Short,
+    SidePart,
+    LongStraight,
+    LongWavy,
+    Bob,
+    Curly,
+    Bun,
+    Ponytail,
+    Bald,
+    Braids,
+    Headscarf
+};
 enum class FacialHair { None, Beard, Moustache, Scruff };
 enum class Glasses { None, Round, Square, Sun };
 enum class Hat { None, Beret, Cap };
 enum class Clothing { Tshirt, Shirt, Suit, Turtleneck, StripedSweater, Dress, Hoodie };
 enum class Backdrop { Glow, Sky, Window, Stripes, Leaves, Sunburst, Bookshelf, Shapes };
-enum class Style { Impasto, Pointillist, Mosaic, StainedGlass, Cubist, Watercolour, Ink, Woodcut, PopArt, LowPoly, Pastel, Chiaroscuro };
+enum class Style {
+    Impasto,
+    Pointillist,
+    Mosaic,
+    StainedGlass,
+    Cubist,
+    Watercolour,
+    Ink,
+    Woodcut,
+    PopArt,
+    LowPoly,
+    Pastel,
+    Chiaroscuro
+};
 
 struct PortraitDesign {
     std::uint32_t seed = 1;
@@ -46,10 +71,10 @@ struct PortraitDesign {
     double headY = 440;
     double headHalfWidth = 178;
     double headHalfHeight = 236;
-    double jaw = 0.62;     // jaw width as a fraction of the head width
-    double tilt = 0.0;     // radians, clockwise positive
-    double turn = 0.0;     // -1..1, features shift toward this side
-    double smile = 0.4;    // 0 neutral .. 1 broad
+    double jaw = 0.62;         // jaw width as a fraction of the head width
+    double tilt = 0.0;         // radians, clockwise positive
+    double turn = 0.0;         // -1..1, features shift toward this side
+    double smile = 0.4;        // 0 neutral .. 1 broad
     double lightAngle = -2.3;  // direction the light comes from (radians, screen coordinates)
 };
 

@@ -83,7 +83,8 @@ std::vector<float> FigureMask(const PortraitDesign& d, const Image& reference) {
     std::vector<float> mask(static_cast<size_t>(reference.Width()) * reference.Height());
     for (int y = 0; y < reference.Height(); ++y) {
         for (int x = 0; x < reference.Width(); ++x) {
-            mask[static_cast<size_t>(y) * reference.Width() + x] = static_cast<float>(soft.At(x, y).r);
+            mask[static_cast<size_t>(y) * reference.Width() + x] =
+                static_cast<float>(soft.At(x, y).r);
         }
     }
     return mask;

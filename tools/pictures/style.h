@@ -10,7 +10,8 @@ namespace pictures {
 Image Stylise(const PortraitDesign& design, const Image& reference);
 
 // The individual styles, each in its own file.
-Image PaintWithBrush(const PortraitDesign& design, const Image& reference);        // impasto, chiaroscuro, pastel
+Image PaintWithBrush(const PortraitDesign& design,
+                     const Image& reference);  // impasto, chiaroscuro, pastel
 Image PaintPointillist(const PortraitDesign& design, const Image& reference);
 Image PaintMosaic(const PortraitDesign& design, const Image& reference);
 Image PaintStainedGlass(const PortraitDesign& design, const Image& reference);

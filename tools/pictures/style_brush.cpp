@@ -29,9 +29,9 @@ struct BrushSettings {
     double opacity = 0.9;
     int bristles = 4;
     double bristleContrast = 0.18;
-    double swirl = 1.0;         // strength of the flow where the reference is flat
+    double swirl = 1.0;  // strength of the flow where the reference is flat
     bool chalk = false;
-    double chalkAngle = 0.9;    // radians, the preferred hatching direction
+    double chalkAngle = 0.9;  // radians, the preferred hatching direction
 };
 
 struct Stroke {
@@ -62,8 +62,9 @@ Image SpotLit(const PortraitDesign& d, const Image& ref) {
     return out;
 }
 
-Stroke TraceStroke(const Image& soft, const GradientField& grad, const Image& canvas, const ValueNoise& flow,
-                   const BrushSettings& s, double x, double y, double radius, Colour colour) {
+Stroke TraceStroke(const Image& soft, const GradientField& grad, const Image& canvas,
+                   const ValueNoise& flow, const BrushSettings& s, double x, double y,
+                   double radius, Colour colour) {
     Stroke stroke;
     stroke.colour = colour;
     stroke.radius = radius;
@@ -247,12 +248,14 @@ Image PaintWithBrush(const PortraitDesign& d, const Image& reference) {
                 // stronger in the shadows, where relative changes would not show.
                 double lift = rng.Normal(set.addJitter * (0.6 + 1.2 * (1.0 - Luma(target))));
                 double tint = set.addJitter * 0.3;
-                c = Clamp(Add(c, {lift + rng.Normal(tint), lift + rng.Normal(tint), lift + rng.Normal(tint)}));
+                c = Clamp(Add(c, {lift + rng.Normal(tint), lift + rng.Normal(tint),
+                                  lift + rng.Normal(tint)}));
                 strokes.push_back(TraceStroke(soft, grad, canvas, flow, set, x, y, radius, c));
             }
         }
         for (size_t i = strokes.size(); i > 1; --i) {
-            std::swap(strokes[i - 1], strokes[static_cast<size_t>(rng.Int(0, static_cast<int>(i)))]);
+            std::swap(strokes[i - 1],
+                      strokes[static_cast<size_t>(rng.Int(0, static_cast<int>(i)))]);
         }
         for (const Stroke& s : strokes) {
             if (set.chalk) {

@@ -55,7 +55,8 @@ Image PaintMosaic(const PortraitDesign& d, const Image& reference) {
     std::vector<Colour> means = CellMeans(map, reference.Blurred(1), sites.size());
     std::vector<Colour> stone(sites.size());
     for (size_t i = 0; i < sites.size(); ++i) {
-        stone[i] = Clamp(Adjust(means[i], rng.Normal(5), 0.95 + rng.Normal(0.08), 1.0 + rng.Normal(0.08)));
+        stone[i] =
+            Clamp(Adjust(means[i], rng.Normal(5), 0.95 + rng.Normal(0.08), 1.0 + rng.Normal(0.08)));
     }
     ValueNoise grain(d.seed + 99);
     double lx = std::cos(d.lightAngle);
@@ -111,7 +112,9 @@ Image PaintStainedGlass(const PortraitDesign& d, const Image& reference) {
             size_t k = static_cast<size_t>(y) * w + x;
             int l = map.label[k];
             double local = spacing(sites[l].x, sites[l].y);
-            double along = ((x - sites[l].x) * std::cos(angle[l]) + (y - sites[l].y) * std::sin(angle[l])) / local;
+            double along =
+                ((x - sites[l].x) * std::cos(angle[l]) + (y - sites[l].y) * std::sin(angle[l])) /
+                local;
             double shade = 1.0 + 0.3 * along + 0.1 * ripple.Fractal(x, y, 40, 2);
             Colour c = Scale(glass[l], shade);
             // Grisaille: lines painted on the glass of the face.

@@ -108,7 +108,8 @@ Image PaintCubist(const PortraitDesign& d, const Image& reference) {
     for (int y = 2; y < h - 2; ++y) {
         for (int x = 2; x < w - 2; ++x) {
             std::uint32_t c = codes[static_cast<size_t>(y) * w + x];
-            bool border = codes[static_cast<size_t>(y) * w + x + 2] != c || codes[static_cast<size_t>(y + 2) * w + x] != c;
+            bool border = codes[static_cast<size_t>(y) * w + x + 2] != c ||
+                          codes[static_cast<size_t>(y + 2) * w + x] != c;
             if (border) {
                 lined.Set(x, y, Mix(out.At(x, y), ink, 0.85));
             }

@@ -30,7 +30,8 @@ Image PaintInk(const PortraitDesign& d, const Image& reference) {
             double lum = Luma(ref);
             // The backdrop is drawn lighter so that the sitter stands out.
             double figure = sitter[static_cast<size_t>(y) * w + x];
-            double tone = std::clamp((0.1 + 0.72 * (1.0 - lum)) * (0.5 + 0.5 * figure) + 0.16 * hand.Fractal(x, y, 60, 2),
+            double tone = std::clamp((0.1 + 0.72 * (1.0 - lum)) * (0.5 + 0.5 * figure) +
+                                         0.16 * hand.Fractal(x, y, 60, 2),
                                      0.0, 1.0);
             Colour c = Mix(paper, Mix(sepia, ref, 0.35), std::clamp(tone * 0.55, 0.0, 0.6));
             double darkness = 0.0;
@@ -40,7 +41,8 @@ Image PaintInk(const PortraitDesign& d, const Image& reference) {
                 double a = kAngles[k];
                 double u = x * std::cos(a) + y * std::sin(a) + 1.2 * wobble.At(x, y, 60);
                 double spacing = 8.0 - k;
-                double f = std::fabs(u / spacing - std::floor(u / spacing) - 0.5) * 2.0;  // 0 on a line
+                double f =
+                    std::fabs(u / spacing - std::floor(u / spacing) - 0.5) * 2.0;  // 0 on a line
                 double width = std::min(0.7, strength * 0.45);
                 double on = std::clamp((width - f) * spacing * 0.6 + 0.5, 0.0, 1.0);
                 darkness = std::max(darkness, on * 0.85);

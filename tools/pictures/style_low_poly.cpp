@@ -27,7 +27,9 @@ public:
         : d(d), ref(ref), cr(cr), rng(d.seed * 17 + 9) {}
 
     void Refine(const Tri& t, int depth) {
-        double area = std::fabs((t.x[1] - t.x[0]) * (t.y[2] - t.y[0]) - (t.x[2] - t.x[0]) * (t.y[1] - t.y[0])) * 0.5;
+        double area = std::fabs((t.x[1] - t.x[0]) * (t.y[2] - t.y[0]) -
+                                (t.x[2] - t.x[0]) * (t.y[1] - t.y[0])) *
+                      0.5;
         double cx = (t.x[0] + t.x[1] + t.x[2]) / 3.0;
         double cy = (t.y[0] + t.y[1] + t.y[2]) / 3.0;
         Colour samples[7];
@@ -35,7 +37,8 @@ public:
         for (int i = 0; i < 3; ++i) {
             samples[i] = ref.Sample(Lerp(t.x[i], cx, 0.3), Lerp(t.y[i], cy, 0.3));
             int j = (i + 1) % 3;
-            samples[3 + i] = ref.Sample(Lerp((t.x[i] + t.x[j]) * 0.5, cx, 0.2), Lerp((t.y[i] + t.y[j]) * 0.5, cy, 0.2));
+            samples[3 + i] = ref.Sample(Lerp((t.x[i] + t.x[j]) * 0.5, cx, 0.2),
+                                        Lerp((t.y[i] + t.y[j]) * 0.5, cy, 0.2));
         }
         samples[6] = ref.Sample(cx, cy);
         for (const Colour& s : samples) mean = Add(mean, Scale(s, 1.0 / 7.0));
@@ -63,11 +66,13 @@ public:
         }
         // Facet light: the triangle's own tilt against the picture's light.
         double tilt = rng.Normal(0.5);
-        double facing = std::cos(d.lightAngle) * (cx - 512) / 512.0 + std::sin(d.lightAngle) * (cy - 512) / 512.0;
+        double facing = std::cos(d.lightAngle) * (cx - 512) / 512.0 +
+                        std::sin(d.lightAngle) * (cy - 512) / 512.0;
         // Facets on the features stay close to the reference so the face reads.
         double calm = 1.0 - 0.7 * detail;
         double lift = (0.07 * tilt + 0.05 * facing) * calm;
-        Colour c = Add(Adjust(mean, rng.Normal(3) * calm, 1.08, 1.0 + 0.06 * tilt * calm), {lift, lift, lift});
+        Colour c = Add(Adjust(mean, rng.Normal(3) * calm, 1.08, 1.0 + 0.06 * tilt * calm),
+                       {lift, lift, lift});
         cairo_move_to(cr, t.x[0], t.y[0]);
         cairo_line_to(cr, t.x[1], t.y[1]);
         cairo_line_to(cr, t.x[2], t.y[2]);

@@ -32,7 +32,8 @@ Image PaintPopArt(const PortraitDesign& d, const Image& reference) {
             const Colour* best = &palette[0];
             double bestDist = 1e9;
             for (const Colour& p : palette) {
-                double dist = std::fabs(p.r - boosted.r) + std::fabs(p.g - boosted.g) + std::fabs(p.b - boosted.b);
+                double dist = std::fabs(p.r - boosted.r) + std::fabs(p.g - boosted.g) +
+                              std::fabs(p.b - boosted.b);
                 if (dist < bestDist) {
                     bestDist = dist;
                     best = &p;
@@ -50,7 +51,8 @@ Image PaintPopArt(const PortraitDesign& d, const Image& reference) {
             double fu = u / spacing - std::floor(u / spacing) - 0.5;
             double fv = v / spacing - std::floor(v / spacing) - 0.5;
             double r = std::sqrt(fu * fu + fv * fv) * spacing;
-            double shadow = std::clamp((Luma(*best) - Luma(ref)) * 4.0 + (Luma(local.At(x, y)) - Luma(ref)) * 3.0 + 0.3 +
+            double shadow = std::clamp((Luma(*best) - Luma(ref)) * 4.0 +
+                                           (Luma(local.At(x, y)) - Luma(ref)) * 3.0 + 0.3 +
                                            0.5 * screen.Fractal(x, y, 70, 2),
                                        0.05, 1.0);
             double radius = shadow * spacing * 0.48;

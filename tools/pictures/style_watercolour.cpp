@@ -31,12 +31,14 @@ Image PaintWatercolour(const PortraitDesign& d, const Image& reference) {
             // Lighter than the reference: watercolour lets the paper through.
             base = Mix(base, paper, 0.18);
             double density = 0.85 + 0.7 * blotch.Fractal(x, y, 110, 3);
-            Colour c{std::pow(std::max(base.r, 0.01), density), std::pow(std::max(base.g, 0.01), density),
+            Colour c{std::pow(std::max(base.r, 0.01), density),
+                     std::pow(std::max(base.g, 0.01), density),
                      std::pow(std::max(base.b, 0.01), density)};
             // Pigment pooled along the edges of shapes.
             Colour a = soft.At(x, y);
             Colour b = wide.At(x, y);
-            double edge = (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b)) / 3.0;
+            double edge =
+                (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b)) / 3.0;
             c = Scale(c, 1.0 - std::min(0.35, edge * 1.4));
             // Dried rims of blooms.
             double bl = bloom.Fractal(x, y, 70, 2);
@@ -46,7 +48,8 @@ Image PaintWatercolour(const PortraitDesign& d, const Image& reference) {
             }
             // Bare paper showing through the backdrop wash.
             double figure = sitter[static_cast<size_t>(y) * w + x];
-            double bare = std::clamp((bloom.At(x + 400, y, 90) - 0.35) * 5.0, 0.0, 1.0) * (1.0 - figure);
+            double bare =
+                std::clamp((bloom.At(x + 400, y, 90) - 0.35) * 5.0, 0.0, 1.0) * (1.0 - figure);
             c = Mix(c, paper, bare * 0.85);
             double gx;
             double gy;

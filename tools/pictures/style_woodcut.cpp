@@ -28,10 +28,12 @@ Image PaintWoodcut(const PortraitDesign& d, const Image& reference) {
         for (int x = 0; x < w; ++x) {
             Colour ref = soft.At(x, y);
             double lum = Luma(ref);
-            // Tone against the neighbourhood as well as absolute, so a dark face keeps its features.
+            // Tone against the neighbourhood as well as absolute, so a dark face keeps its
+            // features.
             double contrast = -3.5 * (lum - Luma(local.At(x, y)));
             bool face = FaceWeight(d, x, y) > 0;
-            double tone = std::clamp((face ? 0.3 : 0.42) + contrast + 0.45 * (0.55 - lum), 0.0, 1.0);
+            double tone =
+                std::clamp((face ? 0.3 : 0.42) + contrast + 0.45 * (0.55 - lum), 0.0, 1.0);
             double period = face ? 12.0 : 19.0;
             double dx = (x - d.headX) / d.headHalfWidth;
             double dy = (y - d.headY - 40) / d.headHalfHeight;
@@ -51,7 +53,8 @@ Image PaintWoodcut(const PortraitDesign& d, const Image& reference) {
             double line = std::clamp(std::hypot(gx, gy) * 9.0 - 0.35, 0.0, 1.0);
             on = std::max(on, line);
             Colour base = paper;
-            double dist = std::fabs(ref.r - accent.r) + std::fabs(ref.g - accent.g) + std::fabs(ref.b - accent.b);
+            double dist = std::fabs(ref.r - accent.r) + std::fabs(ref.g - accent.g) +
+                          std::fabs(ref.b - accent.b);
             double onSitter = sitter[static_cast<size_t>(y) * w + x] * (face ? 0.0 : 1.0);
             double accentWeight = std::clamp((0.45 - dist) * 5.0, 0.0, 1.0) * onSitter;
             base = Mix(base, Shade(accent, 0.1), accentWeight);

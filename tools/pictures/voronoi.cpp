@@ -6,7 +6,8 @@
 
 namespace pictures {
 
-VoronoiMap VoronoiMap::Build(const std::vector<Site>& sites, int width, int height, double maxSpacing) {
+VoronoiMap VoronoiMap::Build(const std::vector<Site>& sites, int width, int height,
+                             double maxSpacing) {
     VoronoiMap map;
     map.width = width;
     map.height = height;
@@ -55,7 +56,8 @@ VoronoiMap VoronoiMap::Build(const std::vector<Site>& sites, int width, int heig
             double sx = sites[secondIndex].x - sites[bestIndex].x;
             double sy = sites[secondIndex].y - sites[bestIndex].y;
             double sep = std::sqrt(sx * sx + sy * sy);
-            map.edgeDistance[k] = sep > 0 ? static_cast<float>((second - best) / (2.0 * sep)) : 1e6f;
+            map.edgeDistance[k] =
+                sep > 0 ? static_cast<float>((second - best) / (2.0 * sep)) : 1e6f;
         }
     }
     return map;

@@ -16,11 +16,12 @@ struct Site {
 struct VoronoiMap {
     int width = 0;
     int height = 0;
-    std::vector<int> label;        // nearest site per pixel
+    std::vector<int> label;           // nearest site per pixel
     std::vector<float> edgeDistance;  // distance in pixels to the nearest cell border
 
     // `maxSpacing` bounds the distance between neighbouring sites (search radius).
-    static VoronoiMap Build(const std::vector<Site>& sites, int width, int height, double maxSpacing);
+    static VoronoiMap Build(const std::vector<Site>& sites, int width, int height,
+                            double maxSpacing);
 };
 
 // Random sites whose spacing follows `spacingAt` (pixels), relaxed twice toward

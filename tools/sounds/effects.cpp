@@ -17,7 +17,8 @@ void Tick(Track& t, double start, double freq, double decay, double gain) {
 }
 
 // A burst of filtered noise: band-pass centred on `freq`, exponential decay.
-void NoiseBurst(Track& t, Noise& noise, double start, double length, double freq, double q, double gain) {
+void NoiseBurst(Track& t, Noise& noise, double start, double length, double freq, double q,
+                double gain) {
     StateVariableFilter filter;
     filter.Set(freq, q, t.rate);
     size_t s = static_cast<size_t>(start * t.rate);

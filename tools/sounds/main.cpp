@@ -44,12 +44,14 @@ int main(int argc, char** argv) {
                                   {"click", sounds::ClickSound}};
         for (const Effect& e : effects) {
             sounds::Track t = e.make();
-            sounds::WriteWav((soundDir / (std::string(e.name) + ".wav")).string(), t.samples, t.rate);
+            sounds::WriteWav((soundDir / (std::string(e.name) + ".wav")).string(), t.samples,
+                             t.rate);
         }
         const auto& tunes = sounds::TuneDesigns();
         for (size_t i = 0; i < tunes.size(); ++i) {
             sounds::Track t = sounds::RenderTune(tunes[i]);
-            sounds::WriteWav((musicDir / ("track" + std::to_string(i) + ".wav")).string(), t.samples, t.rate);
+            sounds::WriteWav((musicDir / ("track" + std::to_string(i) + ".wav")).string(),
+                             t.samples, t.rate);
         }
         return EXIT_SUCCESS;
     } catch (const std::exception& e) {

@@ -33,7 +33,9 @@ int ScalePitch(const TuneDesign& d, int step) {
 }
 
 // The melody sits an octave up in low keys so it stays above the chords.
-int MelodyPitch(const TuneDesign& d, int step) { return ScalePitch(d, step) + (d.root < 62 ? 12 : 0); }
+int MelodyPitch(const TuneDesign& d, int step) {
+    return ScalePitch(d, step) + (d.root < 62 ? 12 : 0);
+}
 
 bool IsChordTone(int step, int chordDegree) {
     int rel = ((step - chordDegree) % 7 + 7) % 7;
@@ -48,9 +50,11 @@ int ChordAt(const std::vector<int>& progression, int bar) {
 // bar lands on the tonic.
 std::vector<Note> MelodyBar(Noise& rng, int chordDegree, int& previous, bool ending) {
     static const std::vector<std::vector<double>> rhythms = {
-        {1, 1, 1, 1}, {2, 1, 1}, {1.5, 0.5, 1, 1}, {0.5, 0.5, 1, 2}, {1, 0.5, 0.5, 2}, {1, 1, 2}, {3, 1}};
+        {1, 1, 1, 1}, {2, 1, 1}, {1.5, 0.5, 1, 1}, {0.5, 0.5, 1, 2}, {1, 0.5, 0.5, 2},
+        {1, 1, 2},    {3, 1}};
     std::vector<double> rhythm =
-        ending ? std::vector<double>{1, 1, 2} : rhythms[static_cast<size_t>(rng.Below(static_cast<int>(rhythms.size())))];
+        ending ? std::vector<double>{1, 1, 2}
+               : rhythms[static_cast<size_t>(rng.Below(static_cast<int>(rhythms.size())))];
     std::vector<Note> notes;
     double beat = 0;
     for (size_t i = 0; i < rhythm.size(); ++i) {
@@ -156,7 +160,8 @@ double VoiceSample(Voice voice, double phase, double time, double length, Noise&
             double env = Adsr(time, length, 0.06, 0.1, 0.8, 0.15);
             double vibrato = 0.004 * std::sin(kTau * 5.2 * time) * std::min(1.0, time / 0.3);
             double p = phase * (1.0 + vibrato);
-            return env * (std::sin(p) + 0.18 * std::sin(2 * p) + 0.05 * std::sin(3 * p) + 0.03 * noise.Next());
+            return env * (std::sin(p) + 0.18 * std::sin(2 * p) + 0.05 * std::sin(3 * p) +
+                          0.03 * noise.Next());
         }
         case Voice::Pluck: {
             double env = std::exp(-time * 5.0) * std::min(1.0, time / 0.004);
@@ -167,7 +172,8 @@ double VoiceSample(Voice voice, double phase, double time, double length, Noise&
     return 0.0;
 }
 
-void RenderNote(Track& t, const TuneDesign& d, const Note& n, double secondsPerBeat, double gain, Noise& noise) {
+void RenderNote(Track& t, const TuneDesign& d, const Note& n, double secondsPerBeat, double gain,
+                Noise& noise) {
     double freq = NoteFrequency(MelodyPitch(d, n.step));
     double length = n.length * secondsPerBeat;
     double tail = d.melodyVoice == Voice::Flute ? 0.2 : 1.2;
@@ -176,18 +182,21 @@ void RenderNote(Track& t, const TuneDesign& d, const Note& n, double secondsPerB
     for (size_t i = 0; i < count; ++i) {
         double time = static_cast<double>(i) / t.rate;
         double release = time > length + tail - 0.05 ? (length + tail - time) / 0.05 : 1.0;
-        t.Add(start + i, gain * release * VoiceSample(d.melodyVoice, kTau * freq * time, time, length, noise));
+        t.Add(start + i,
+              gain * release * VoiceSample(d.melodyVoice, kTau * freq * time, time, length, noise));
     }
 }
 
-void RenderBass(Track& t, const TuneDesign& d, const std::vector<int>& chords, double secondsPerBeat) {
+void RenderBass(Track& t, const TuneDesign& d, const std::vector<int>& chords,
+                double secondsPerBeat) {
     for (size_t bar = 0; bar < chords.size(); ++bar) {
         int pitch = ScalePitch(d, chords[bar]) - 24;
         if (pitch < 36) pitch += 12;
         for (int beat : {0, 2}) {
             double freq = NoteFrequency(pitch + (beat == 2 && bar % 2 == 1 ? 7 : 0));
             double length = 1.8 * secondsPerBeat;
-            size_t start = static_cast<size_t>((static_cast<double>(bar) * 4 + beat) * secondsPerBeat * t.rate);
+            size_t start = static_cast<size_t>((static_cast<double>(bar) * 4 + beat) *
+                                               secondsPerBeat * t.rate);
             size_t count = static_cast<size_t>((length + 0.1) * t.rate);
             for (size_t i = 0; i < count; ++i) {
                 double time = static_cast<double>(i) / t.rate;
@@ -201,7 +210,8 @@ void RenderBass(Track& t, const TuneDesign& d, const std::vector<int>& chords, d
 
 // A sustained triad under each bar: slow attack and release so the chords
 // swell and overlap instead of starting hard.
-void RenderPad(Track& t, const TuneDesign& d, const std::vector<int>& chords, double secondsPerBeat) {
+void RenderPad(Track& t, const TuneDesign& d, const std::vector<int>& chords,
+               double secondsPerBeat) {
     const double barSeconds = 4 * secondsPerBeat;
     const double attack = 0.5;
     const double release = 0.8;
@@ -220,13 +230,15 @@ void RenderPad(Track& t, const TuneDesign& d, const std::vector<int>& chords, do
     }
 }
 
-void RenderArpeggio(Track& t, const TuneDesign& d, const std::vector<int>& chords, double secondsPerBeat) {
+void RenderArpeggio(Track& t, const TuneDesign& d, const std::vector<int>& chords,
+                    double secondsPerBeat) {
     // Eighth notes over the chord, soft sine, an octave below the melody.
     const int pattern[8] = {0, 2, 4, 2, 7, 4, 2, 4};
     for (size_t bar = 0; bar < chords.size(); ++bar) {
         for (int e = 0; e < 8; ++e) {
             double freq = NoteFrequency(ScalePitch(d, chords[bar] + pattern[e]));
-            size_t start = static_cast<size_t>((static_cast<double>(bar) * 4 + e * 0.5) * secondsPerBeat * t.rate);
+            size_t start = static_cast<size_t>((static_cast<double>(bar) * 4 + e * 0.5) *
+                                               secondsPerBeat * t.rate);
             size_t count = static_cast<size_t>(0.9 * secondsPerBeat * t.rate);
             for (size_t i = 0; i < count; ++i) {
                 double time = static_cast<double>(i) / t.rate;
@@ -257,9 +269,9 @@ std::vector<TuneDesign> MakeTunes() {
     TuneDesign a;
     a.seed = 7;
     a.tempo = 96;
-    a.root = 60;                      // C major
-    a.progression = {0, 5, 3, 4};     // I vi IV V
-    a.bridge = {3, 4, 2, 5};          // IV V iii vi
+    a.root = 60;                   // C major
+    a.progression = {0, 5, 3, 4};  // I vi IV V
+    a.bridge = {3, 4, 2, 5};       // IV V iii vi
     a.form = {S::Intro, S::Verse, S::Answer, S::Bridge, S::Verse, S::Answer, S::Outro};
     a.melodyVoice = Voice::MusicBox;
     tunes.push_back(a);
@@ -267,10 +279,10 @@ std::vector<TuneDesign> MakeTunes() {
     TuneDesign b;
     b.seed = 19;
     b.tempo = 80;
-    b.root = 57;                      // A minor
+    b.root = 57;  // A minor
     b.minor = true;
-    b.progression = {0, 5, 2, 6};     // i VI III VII
-    b.bridge = {3, 0, 5, 4};          // iv i VI v
+    b.progression = {0, 5, 2, 6};  // i VI III VII
+    b.bridge = {3, 0, 5, 4};       // iv i VI v
     b.form = {S::Intro, S::Verse, S::Answer, S::Bridge, S::Answer, S::Outro};
     b.melodyVoice = Voice::Flute;
     tunes.push_back(b);
@@ -278,9 +290,9 @@ std::vector<TuneDesign> MakeTunes() {
     TuneDesign c;
     c.seed = 31;
     c.tempo = 108;
-    c.root = 65;                      // F major
-    c.progression = {0, 5, 1, 4};     // I vi ii V
-    c.bridge = {3, 0, 4, 5};          // IV I V vi
+    c.root = 65;                   // F major
+    c.progression = {0, 5, 1, 4};  // I vi ii V
+    c.bridge = {3, 0, 4, 5};       // IV I V vi
     c.form = {S::Intro, S::Verse, S::Answer, S::Bridge, S::Verse, S::Bridge, S::Answer, S::Outro};
     c.melodyVoice = Voice::Pluck;
     c.shaker = true;
@@ -290,7 +302,9 @@ std::vector<TuneDesign> MakeTunes() {
 
 }  // namespace
 
-int SectionBars(Section s) { return s == Section::Intro || s == Section::Outro ? kFrameBars : kPhraseBars; }
+int SectionBars(Section s) {
+    return s == Section::Intro || s == Section::Outro ? kFrameBars : kPhraseBars;
+}
 
 int TuneBars(const TuneDesign& design) {
     int bars = 0;

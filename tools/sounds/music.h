@@ -21,8 +21,8 @@ enum class Section { Intro, Verse, Answer, Bridge, Outro };
 
 struct TuneDesign {
     std::uint32_t seed = 1;
-    double tempo = 96;             // beats per minute, four beats a bar
-    int root = 60;                 // MIDI note of the key's tonic
+    double tempo = 96;  // beats per minute, four beats a bar
+    int root = 60;      // MIDI note of the key's tonic
     bool minor = false;
     std::vector<int> progression;  // scale degrees (0 = tonic) of the verse chords, one per bar
     std::vector<int> bridge;       // chords of the bridge, likewise

@@ -16,8 +16,10 @@ void Track::Fade(double in, double out) {
     size_t n = samples.size();
     size_t fadeIn = std::min(n, static_cast<size_t>(in * rate));
     size_t fadeOut = std::min(n, static_cast<size_t>(out * rate));
-    for (size_t i = 0; i < fadeIn; ++i) samples[i] *= static_cast<float>(i) / static_cast<float>(fadeIn);
-    for (size_t i = 0; i < fadeOut; ++i) samples[n - 1 - i] *= static_cast<float>(i) / static_cast<float>(fadeOut);
+    for (size_t i = 0; i < fadeIn; ++i)
+        samples[i] *= static_cast<float>(i) / static_cast<float>(fadeIn);
+    for (size_t i = 0; i < fadeOut; ++i)
+        samples[n - 1 - i] *= static_cast<float>(i) / static_cast<float>(fadeOut);
 }
 
 void Track::Echo(double delay, double feedback, double mix) {

@@ -46,7 +46,9 @@ private:
 };
 
 // Frequency of a MIDI note number (69 = A4 = 440 Hz).
-inline double NoteFrequency(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+inline double NoteFrequency(double midi) {
+    return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
 
 // Attack-decay-sustain-release level at `t` seconds into a note held for `hold` seconds.
 double Adsr(double t, double hold, double attack, double decay, double sustain, double release);

@@ -55,7 +55,8 @@ protected:
     }
 
     engine::Engine engine;
-    engine::SimulatedAdsSdk& ads = engine.addSubsystem(std::make_unique<engine::SimulatedAdsSdk>(0));
+    engine::SimulatedAdsSdk& ads =
+        engine.addSubsystem(std::make_unique<engine::SimulatedAdsSdk>(0));
     std::unique_ptr<engine::SdlRenderDevice> device;
 };
 
@@ -65,8 +66,8 @@ TEST_F(SimulatedAdsPixels, BannerIsAGreyLabelledBarAtTheBottom) {
     engine.step();
     const engine::ImageData img = frame();
     const Rgb grey{140, 140, 140};
-    EXPECT_TRUE(near(pixel(img, 2, 958), grey));      // bottom-left corner
-    EXPECT_TRUE(near(pixel(img, 537, 886), grey));    // just inside the 75-pixel bar's top
+    EXPECT_TRUE(near(pixel(img, 2, 958), grey));         // bottom-left corner
+    EXPECT_TRUE(near(pixel(img, 537, 886), grey));       // just inside the 75-pixel bar's top
     EXPECT_TRUE(near(pixel(img, 270, 883), {0, 0, 0}));  // just above it: the game's frame
     EXPECT_TRUE(near(pixel(img, 270, 100), {0, 0, 0}));
     if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no font at " << kFont;

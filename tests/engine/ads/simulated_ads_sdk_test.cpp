@@ -190,10 +190,9 @@ TEST_F(SimulatedAdsTest, LoadedBannerShowsAtTheBottomUntilHidden) {
     ads.destroyBanner(banner);
     EXPECT_EQ(ads.bannerCount(), 0u);
     EXPECT_TRUE(drawn().empty());
-    for (const char* line :
-         {"ads: create banner 1 for banner-unit (smart banner, bottom)", "ads: build ad request",
-          "ads: load banner 1", "ads: banner 1 loaded", "ads: hide banner 1", "ads: show banner 1",
-          "ads: destroy banner 1"})
+    for (const char* line : {"ads: create banner 1 for banner-unit (smart banner, bottom)",
+                             "ads: build ad request", "ads: load banner 1", "ads: banner 1 loaded",
+                             "ads: hide banner 1", "ads: show banner 1", "ads: destroy banner 1"})
         EXPECT_TRUE(log.contains(line)) << line;
 }
 
@@ -319,9 +318,9 @@ TEST_F(SimulatedAdsTest, CallbacksMayCallTheSdkAgain) {
     };
     ads.initialise([&] {
         preload();
-        ads.loadBanner(ads.createBanner("b", engine::AdSize::SmartBanner,
-                                        engine::AdPosition::Bottom),
-                       ads.buildAdRequest());
+        ads.loadBanner(
+            ads.createBanner("b", engine::AdSize::SmartBanner, engine::AdPosition::Bottom),
+            ads.buildAdRequest());
     });
     stepSeconds(1.1);
     ASSERT_TRUE(ads.isInterstitialLoaded(current));

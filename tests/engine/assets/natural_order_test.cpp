@@ -13,9 +13,28 @@ namespace {
 
 TEST(NaturalOrder, SortsDigitRunsByNumber) {
     const std::vector<std::string> expected = {
-        "",     "0",     "1",    "01",   "2",   "9",    "10",   "11",        "99",
-        "100",  "a",     "a2",   "a10",  "a10b", "a10c", "A11", "b",         "img1x",
-        "img2", "img12", "x99999999999999999999999", "x100000000000000000000000",
+        "",
+        "0",
+        "1",
+        "01",
+        "2",
+        "9",
+        "10",
+        "11",
+        "99",
+        "100",
+        "a",
+        "a2",
+        "a10",
+        "a10b",
+        "a10c",
+        "A11",
+        "b",
+        "img1x",
+        "img2",
+        "img12",
+        "x99999999999999999999999",
+        "x100000000000000000000000",
     };
     std::vector<std::string> names = expected;
     std::mt19937 shuffle(7);
@@ -32,10 +51,10 @@ TEST(NaturalOrder, ComparesPairsBothWays) {
         const char* larger;
     };
     const Case cases[] = {
-        {"2", "10"},       {"a2", "a10"},      {"Pictures/2", "Pictures/10"},
-        {"1", "01"},       {"A", "a"},         {"apple", "Banana"},
-        {"x-1", "x1"},     {"1.png", "1a"},    {"007", "8"},
-        {"a", "a0"},       {"z9", "z10y"},     {"0000000000000000000000001", "2"},
+        {"2", "10"},   {"a2", "a10"},   {"Pictures/2", "Pictures/10"},
+        {"1", "01"},   {"A", "a"},      {"apple", "Banana"},
+        {"x-1", "x1"}, {"1.png", "1a"}, {"007", "8"},
+        {"a", "a0"},   {"z9", "z10y"},  {"0000000000000000000000001", "2"},
     };
     for (const Case& c : cases) {
         EXPECT_LT(engine::naturalCompare(c.smaller, c.larger), 0) << c.smaller << " < " << c.larger;

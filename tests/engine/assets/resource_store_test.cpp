@@ -130,8 +130,10 @@ TEST_F(ResourceStoreTest, LoadAllInNaturalOrder) {
     EXPECT_EQ(names, (std::vector<std::string>{"1", "2", "3", "10", "a2", "a10", "B3", ""}));
     EXPECT_EQ(sprites[2]->rect().width, 9);
     EXPECT_TRUE(sprites.back()->texture()->isPlaceholder());
-    EXPECT_EQ(log.texts(LogLevel::Error),
-              Errors{"ResourceStore: Texture \"Thumbs/bad\": resources/Thumbs/bad.png: not a fake image"});
+    EXPECT_EQ(
+        log.texts(LogLevel::Error),
+        Errors{
+            "ResourceStore: Texture \"Thumbs/bad\": resources/Thumbs/bad.png: not a fake image"});
     EXPECT_EQ(store.loadAll<Sprite>("Thumbs")[0], sprites[0]) << "the same cached sprites";
     EXPECT_TRUE(store.loadAll<Sprite>("Nowhere").empty());
 }
@@ -141,7 +143,7 @@ TEST_F(ResourceStoreTest, ReleaseUnusedDropsWhatNothingHolds) {
     folder.write("resources/Dropped.png", "fake 2 2");
     folder.write("resources/ViaSprite.png", "fake 3 3");
     auto kept = store.load<Texture>("Kept");
-    store.load<Texture>("Dropped");  // nobody keeps it
+    store.load<Texture>("Dropped");                 // nobody keeps it
     auto sprite = store.load<Sprite>("ViaSprite");  // holds its texture
     ASSERT_EQ(store.cachedCount(), 4u);
 
@@ -157,7 +159,8 @@ TEST_F(ResourceStoreTest, ReleaseUnusedDropsWhatNothingHolds) {
 TEST_F(ResourceStoreTest, TemplatesAreBuiltOnceAndFailuresNameThePath) {
     folder.write("resources/Templates/Tile.json",
                  R"({ "objects": [ { "name": "Tile", "children": [ { "name": "Bg" } ] } ] })");
-    folder.write("resources/Templates/Two.json", R"({ "objects": [ { "name": "A" }, { "name": "B" } ] })");
+    folder.write("resources/Templates/Two.json",
+                 R"({ "objects": [ { "name": "A" }, { "name": "B" } ] })");
     folder.write("resources/Templates/Broken.json", R"({ "objects": [ )");
 
     engine::Object* tile = store.loadTemplate("Templates/Tile");

@@ -126,12 +126,12 @@ void LdHolder::describe(engine::ClassBuilder<LdHolder>& c) {
 // True when every field still has its constructor value (sprite aside: a failed sprite
 // becomes the checker on purpose).
 bool allDefaults(const LdHolder& h) {
-    return !h.flag && h.count == 7 && h.big == 0 && h.small == 9 && h.tiny == LdTiny::A && h.speed == 1.5f && h.precise == 0 &&
-           h.label == "default" && h.size == glm::vec2(0) && h.offset == glm::vec3(0) &&
-           h.rect == glm::vec4(0) && h.turn == glm::quat(1, 0, 0, 0) && h.tint == engine::Color() &&
-           h.mode == LdMode::Fit && h.target == nullptr && h.marker == nullptr && !h.texture &&
-           !h.clip && h.numbers.empty() && h.objects.empty() && h.markers.empty() &&
-           h.onClick.empty() && h.secret == 3;
+    return !h.flag && h.count == 7 && h.big == 0 && h.small == 9 && h.tiny == LdTiny::A &&
+           h.speed == 1.5f && h.precise == 0 && h.label == "default" && h.size == glm::vec2(0) &&
+           h.offset == glm::vec3(0) && h.rect == glm::vec4(0) && h.turn == glm::quat(1, 0, 0, 0) &&
+           h.tint == engine::Color() && h.mode == LdMode::Fit && h.target == nullptr &&
+           h.marker == nullptr && !h.texture && !h.clip && h.numbers.empty() && h.objects.empty() &&
+           h.markers.empty() && h.onClick.empty() && h.secret == 3;
 }
 
 // --------------------------------------------------------------------------- fixture
@@ -309,7 +309,8 @@ std::string withComponent(const std::string& component) {
 }
 
 std::string fieldError(const std::string& field, const std::string& problem) {
-    return "scenes/Bad.json: object \"Root\", component LdHolder, field \"" + field + "\": " + problem;
+    return "scenes/Bad.json: object \"Root\", component LdHolder, field \"" + field +
+           "\": " + problem;
 }
 
 TEST_F(SceneFileTest, FieldErrorsAreReportedAndTheFieldKeepsItsDefault) {
@@ -319,19 +320,28 @@ TEST_F(SceneFileTest, FieldErrorsAreReportedAndTheFieldKeepsItsDefault) {
     };
     const std::string holderOf = R"({ "type": "LdHolder", )";
     const std::vector<Case> cases = {
-        {R"({ "type": "Nope" })", {"scenes/Bad.json: object \"Root\": unknown component type \"Nope\""}},
+        {R"({ "type": "Nope" })",
+         {"scenes/Bad.json: object \"Root\": unknown component type \"Nope\""}},
         {R"({ "type": "LdAbstract" })",
-         {"scenes/Bad.json: object \"Root\": component type \"LdAbstract\" is abstract and cannot be added"}},
+         {"scenes/Bad.json: object \"Root\": component type \"LdAbstract\" is abstract and cannot "
+          "be added"}},
         {R"({ "kind": "LdHolder" })",
-         {"scenes/Bad.json: object \"Root\", component 0: expected an object with a \"type\" string, got an object"}},
+         {"scenes/Bad.json: object \"Root\", component 0: expected an object with a \"type\" "
+          "string, got an object"}},
         {holderOf + R"("cont": 1 })", {fieldError("cont", "no such field on LdHolder")}},
-        {holderOf + R"("secret": 1 })", {fieldError("secret", "not stored with scenes, so a file cannot set it")}},
-        {holderOf + R"("count": "7" })", {fieldError("count", "expected an integer, got a string")}},
-        {holderOf + R"("count": 2.5 })", {fieldError("count", "expected an integer, got a number")}},
+        {holderOf + R"("secret": 1 })",
+         {fieldError("secret", "not stored with scenes, so a file cannot set it")}},
+        {holderOf + R"("count": "7" })",
+         {fieldError("count", "expected an integer, got a string")}},
+        {holderOf + R"("count": 2.5 })",
+         {fieldError("count", "expected an integer, got a number")}},
         {holderOf + R"("count": 3000000000 })", {fieldError("count", "integer out of range")}},
-        {holderOf + R"("big": 18446744073709551615 })", {fieldError("big", "integer out of range")}},
-        {holderOf + R"("small": 256 })", {fieldError("small", "integer out of range for this field")}},
-        {holderOf + R"("small": -1 })", {fieldError("small", "integer out of range for this field")}},
+        {holderOf + R"("big": 18446744073709551615 })",
+         {fieldError("big", "integer out of range")}},
+        {holderOf + R"("small": 256 })",
+         {fieldError("small", "integer out of range for this field")}},
+        {holderOf + R"("small": -1 })",
+         {fieldError("small", "integer out of range for this field")}},
         {holderOf + R"("tiny": "C" })", {fieldError("tiny", "no value \"C\" in the enum (A, B)")}},
         {holderOf + R"("speed": 1e300 })", {fieldError("speed", "number out of range")}},
         {holderOf + R"("flag": 1 })", {fieldError("flag", "expected true or false, got a number")}},
@@ -339,16 +349,26 @@ TEST_F(SceneFileTest, FieldErrorsAreReportedAndTheFieldKeepsItsDefault) {
         {holderOf + R"("offset": [1, 2] })",
          {fieldError("offset", "expected an array of 3 numbers, got an array of 2")}},
         {holderOf + R"("tint": [1, 0, "x", 1] })",
-         {fieldError("tint", "a colour is [r, g, b, a]: an array of 4 numbers, element 2: expected a number, got a string")}},
+         {fieldError("tint",
+                     "a colour is [r, g, b, a]: an array of 4 numbers, element 2: expected a "
+                     "number, got a string")}},
         {holderOf + R"("turn": { "x": 1 } })",
-         {fieldError("turn", "a rotation is Euler degrees [x, y, z]: expected an array of 3 numbers, got an object")}},
-        {holderOf + R"("mode": "Zoom" })", {fieldError("mode", "no value \"Zoom\" in the enum (Fit, Fill, Stretch)")}},
-        {holderOf + R"("mode": true })", {fieldError("mode", "expected an enum value name or an integer, got a boolean")}},
-        {holderOf + R"("target": { "ref": "Root/Nobody" } })", {fieldError("target", "no object \"Root/Nobody\" in this file")}},
+         {fieldError("turn",
+                     "a rotation is Euler degrees [x, y, z]: expected an array of 3 numbers, got "
+                     "an object")}},
+        {holderOf + R"("mode": "Zoom" })",
+         {fieldError("mode", "no value \"Zoom\" in the enum (Fit, Fill, Stretch)")}},
+        {holderOf + R"("mode": true })",
+         {fieldError("mode", "expected an enum value name or an integer, got a boolean")}},
+        {holderOf + R"("target": { "ref": "Root/Nobody" } })",
+         {fieldError("target", "no object \"Root/Nobody\" in this file")}},
         {holderOf + R"("target": "Root" })",
-         {fieldError("target", "expected { \"ref\": \"A/B\" }, { \"template\": \"path\" } or null, got a string")}},
+         {fieldError(
+             "target",
+             "expected { \"ref\": \"A/B\" }, { \"template\": \"path\" } or null, got a string")}},
         {holderOf + R"("marker": { "ref": "Root/Kid" } })",
-         {fieldError("marker", "reference \"Root/Kid\" names no component: write \"Root/Kid#Type\"")}},
+         {fieldError("marker",
+                     "reference \"Root/Kid\" names no component: write \"Root/Kid#Type\"")}},
         {holderOf + R"("marker": { "ref": "Root/Kid#Nope" } })",
          {fieldError("marker", "unknown component type \"Nope\" in reference \"Root/Kid#Nope\"")}},
         {holderOf + R"("marker": { "ref": "Root#LdMarker" } })",
@@ -358,27 +378,36 @@ TEST_F(SceneFileTest, FieldErrorsAreReportedAndTheFieldKeepsItsDefault) {
         {holderOf + R"("clip": { "asset": "Sounds/none" } })",
          {fieldError("clip", "LdClip \"Sounds/none\": no file resources/Sounds/none.wav")}},
         {holderOf + R"("clip": { "asset": "../secrets" } })",
-         {fieldError("clip", "LdClip refused path \"../secrets\": a resource path is relative to resources/, with no empty, \".\" or \"..\" parts and no '\\'")}},
+         {fieldError("clip",
+                     "LdClip refused path \"../secrets\": a resource path is relative to "
+                     "resources/, with no empty, \".\" or \"..\" parts and no '\\'")}},
         {holderOf + R"("clip": { "path": "Sounds/turn" } })",
          {fieldError("clip", "expected { \"asset\": \"path\" } or null, got an object")}},
         {holderOf + R"("target": { "template": "Templates/Nope" } })",
-         {fieldError("target", "template \"Templates/Nope\": no file resources/Templates/Nope.json")}},
+         {fieldError("target",
+                     "template \"Templates/Nope\": no file resources/Templates/Nope.json")}},
         {holderOf + R"("marker": { "template": "Templates/Nope#LdMarker" } })",
-         {fieldError("marker", "template \"Templates/Nope\": no file resources/Templates/Nope.json")}},
+         {fieldError("marker",
+                     "template \"Templates/Nope\": no file resources/Templates/Nope.json")}},
         {holderOf + R"("onClick": [ { "target": "Root/Kid#LdMarker", "call": "Foo" } ] })",
          {fieldError("onClick", "no operation \"Foo\" on LdMarker")}},
         {holderOf + R"("onClick": [ { "target": "Root/Kid#LdMarker" } ] })",
-         {fieldError("onClick", "a binding is { \"target\": \"A/B#Type\", \"call\": \"Operation\" }, got an object")}},
+         {fieldError(
+             "onClick",
+             "a binding is { \"target\": \"A/B#Type\", \"call\": \"Operation\" }, got an object")}},
         {holderOf + R"("onClick": [ { "target": "Gone#LdMarker", "call": "Ping" } ] })",
          {fieldError("onClick", "no object \"Gone\" in this file")}},
         {holderOf + R"("numbers": [1, "two", 3.5] })",
          {fieldError("numbers", "element 1: expected an integer, got a string"),
           fieldError("numbers", "element 2: expected an integer, got a number")}},
-        {holderOf + R"("markers": { "ref": "Root/Kid#LdMarker" } })", {fieldError("markers", "expected an array, got an object")}},
-        {holderOf + R"("enabled": 1 })", {fieldError("enabled", "expected true or false, got a number")}},
+        {holderOf + R"("markers": { "ref": "Root/Kid#LdMarker" } })",
+         {fieldError("markers", "expected an array, got an object")}},
+        {holderOf + R"("enabled": 1 })",
+         {fieldError("enabled", "expected true or false, got a number")}},
         // Several faults: each reported, the good field still set.
         {holderOf + R"("count": "x", "label": "kept", "cont": 0 })",
-         {fieldError("count", "expected an integer, got a string"), fieldError("cont", "no such field on LdHolder")}},
+         {fieldError("count", "expected an integer, got a string"),
+          fieldError("cont", "no such field on LdHolder")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.component);
@@ -395,9 +424,11 @@ TEST_F(SceneFileTest, FieldErrorsAreReportedAndTheFieldKeepsItsDefault) {
 
 TEST_F(SceneFileTest, MissingPictureLeavesTheCheckerAndSaysWhere) {
     LogCapture log;
-    ASSERT_TRUE(load("Bad", withComponent(R"({ "type": "LdHolder", "sprite": { "asset": "Pics/none" } })")));
+    ASSERT_TRUE(load(
+        "Bad", withComponent(R"({ "type": "LdHolder", "sprite": { "asset": "Pics/none" } })")));
     EXPECT_EQ(log.texts(LogLevel::Error),
-              Errors{fieldError("sprite", "Texture \"Pics/none\": no file resources/Pics/none.png or .jpg")});
+              Errors{fieldError("sprite",
+                                "Texture \"Pics/none\": no file resources/Pics/none.png or .jpg")});
     ASSERT_NE(holder("Root")->sprite, nullptr);
     EXPECT_TRUE(holder("Root")->sprite->texture()->isPlaceholder());
 }
@@ -409,22 +440,28 @@ TEST_F(SceneFileTest, ObjectErrorsAreReportedAndTheRestIsBuilt) {
     };
     const std::vector<Case> cases = {
         {R"({ "objects": [ { "name": "Root", "positon": [0, 0, 0] } ] })",
-         {"scenes/Bad.json: object \"Root\": unknown key \"positon\" (an object has name, position, "
+         {"scenes/Bad.json: object \"Root\": unknown key \"positon\" (an object has name, "
+          "position, "
           "rotation, scale, active, components and children)"}},
         {R"({ "objects": [ { "name": "Root", "position": [0, "1", 0] } ] })",
          {"scenes/Bad.json: object \"Root\", key \"position\": an array of 3 numbers, element 1: "
           "expected a number, got a string"}},
         {R"({ "objects": [ { "name": "Root", "scale": 2 } ] })",
-         {"scenes/Bad.json: object \"Root\", key \"scale\": expected an array of 3 numbers, got a number"}},
+         {"scenes/Bad.json: object \"Root\", key \"scale\": expected an array of 3 numbers, got a "
+          "number"}},
         {R"({ "objects": [ { "name": "Root", "active": "no" } ] })",
-         {"scenes/Bad.json: object \"Root\", key \"active\": expected true or false, got a string"}},
+         {"scenes/Bad.json: object \"Root\", key \"active\": expected true or false, got a "
+          "string"}},
         {R"({ "objects": [ { "name": 5 }, { "name": "Root" } ] })",
-         {"scenes/Bad.json: object \"GameObject\", key \"name\": expected a string, got a number; named \"GameObject\""}},
+         {"scenes/Bad.json: object \"GameObject\", key \"name\": expected a string, got a number; "
+          "named \"GameObject\""}},
         {R"({ "objects": [ 3, { "name": "Root", "components": {} } ] })",
          {"scenes/Bad.json: objects[0]: expected an object, got a number",
-          "scenes/Bad.json: object \"Root\", key \"components\": expected an array, got an object"}},
+          "scenes/Bad.json: object \"Root\", key \"components\": expected an array, got an "
+          "object"}},
         {R"({ "objects": [ { "name": "Root", "children": [ "Kid", { "name": "Kid" } ] } ] })",
-         {"scenes/Bad.json: object \"Root\", key \"children\": child 0: expected an object, got a string"}},
+         {"scenes/Bad.json: object \"Root\", key \"children\": child 0: expected an object, got a "
+          "string"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -452,8 +489,9 @@ TEST_F(SceneFileTest, UnusableFilesFailAsAWhole) {
         {"{ \"objects\": [\n  { \"name\": \"A\" }\n  { \"name\": \"B\" } ] }",
          "scenes/Bad.json: malformed JSON: parse error at line 3, column 3: syntax error while "
          "parsing array - unexpected '{'; expected ']'"},
-        {"", "scenes/Bad.json: malformed JSON: parse error at line 1, column 1: syntax error "
-             "while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        {"",
+         "scenes/Bad.json: malformed JSON: parse error at line 1, column 1: syntax error "
+         "while parsing value - unexpected end of input; expected '[', '{', or a literal"},
         {"{ \"objects\": [ { \"name\": \"\xff\" } ] }",
          "scenes/Bad.json: malformed JSON: parse error at line 1, column 27: syntax error while "
          "parsing value - invalid string: ill-formed UTF-8 byte; last read: '\"\xff'"},
@@ -485,14 +523,14 @@ TEST_F(SceneFileTest, SceneNamesMustNotLeaveTheScenesFolder) {
     const std::string rule =
         "\": a scene name is a plain file name in scenes/, without '/', '\\', \"..\" or NUL, and "
         "not empty";
-    const std::vector<std::string> names = {"sub/Inner", "../Outer", "..", "a\\b", "", "x..y",
-                                            std::string("Good\0x", 6), "/abs"};
+    const std::vector<std::string> names = {
+        "sub/Inner", "../Outer", "..", "a\\b", "", "x..y", std::string("Good\0x", 6), "/abs"};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         LogCapture log;
         EXPECT_FALSE(engine.loadSceneNow(name));
-        EXPECT_EQ(log.texts(LogLevel::Error),
-                  Errors{"JsonSceneSource: refused scene name \"" + std::string(name.c_str()) + rule});
+        EXPECT_EQ(log.texts(LogLevel::Error), Errors{"JsonSceneSource: refused scene name \"" +
+                                                     std::string(name.c_str()) + rule});
     }
 }
 
@@ -517,9 +555,9 @@ TEST_F(SceneFileTest, DeepNestingIsCutOffOrRefusedWithoutCrashing) {
     // (closed or not, brackets in strings not counted) fails the file before it is parsed.
     const auto arrays = [](size_t n) { return std::string(n, '[') + std::string(n, ']'); };
     log.clear();
-    ASSERT_TRUE(load("Bad", withComponent(R"({ "type": "LdHolder", "label": ")" +
-                                           std::string(1000, '[') + R"(", "numbers": )" +
-                                           arrays(500) + " }")));
+    ASSERT_TRUE(
+        load("Bad", withComponent(R"({ "type": "LdHolder", "label": ")" + std::string(1000, '[') +
+                                  R"(", "numbers": )" + arrays(500) + " }")));
     EXPECT_EQ(log.texts(LogLevel::Error),
               Errors{fieldError("numbers", "element 0: expected an integer, got an array of 1")});
     EXPECT_EQ(holder("Root")->label, std::string(1000, '['));
@@ -546,9 +584,16 @@ TEST_F(SceneFileTest, WrongValuesAnywhereNeverCrash) {
         "children": [ { "name": "Kid", "components": [ { "type": "LdMarker", "id": 3 } ] } ] } ] })";
     const engine::Json doc = engine::Json::parse(valid);
     const std::vector<engine::Json> replacements = {
-        nullptr, -1, 1e308, std::numeric_limits<std::uint64_t>::max(), "", true,
-        engine::Json::object(), engine::Json::parse(R"([[1], {"a": 2}])"),
-        engine::Json::parse(R"({ "ref": "Root#LdHolder" })"), engine::Json::parse(R"({ "template": "../x" })"),
+        nullptr,
+        -1,
+        1e308,
+        std::numeric_limits<std::uint64_t>::max(),
+        "",
+        true,
+        engine::Json::object(),
+        engine::Json::parse(R"([[1], {"a": 2}])"),
+        engine::Json::parse(R"({ "ref": "Root#LdHolder" })"),
+        engine::Json::parse(R"({ "template": "../x" })"),
     };
     // Every node's JSON pointer, the document's own root included.
     std::vector<engine::Json::json_pointer> pointers;
@@ -574,8 +619,9 @@ TEST_F(SceneFileTest, WrongValuesAnywhereNeverCrash) {
             const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
             engine::Scene scene("Variant", &engine, false);
             std::string error;
-            (engine::buildSceneFile(bytes, "scenes/Variant.json", scene, &store, error) ? built
-                                                                                      : refused) += 1;
+            (engine::buildSceneFile(bytes, "scenes/Variant.json", scene, &store, error)
+                 ? built
+                 : refused) += 1;
         }
     engine::log::setStderr(true);
     EXPECT_GT(built, 0);

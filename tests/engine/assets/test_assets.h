@@ -66,9 +66,8 @@ inline std::shared_ptr<engine::Texture> decodeFake(std::span<const std::uint8_t>
 // sprites derived from the texture at the same path.
 inline void registerFakeMedia(engine::ResourceStore& store) {
     store.registerLoader<engine::Texture>({".png", "jpg"}, decodeFake);
-    store.registerPlaceholder<engine::Texture>([] {
-        return std::make_shared<engine::Texture>(engine::ImageData::placeholder(), true);
-    });
+    store.registerPlaceholder<engine::Texture>(
+        [] { return std::make_shared<engine::Texture>(engine::ImageData::placeholder(), true); });
     store.registerDerived<engine::Sprite, engine::Texture>(
         [](const std::shared_ptr<engine::Texture>& t, const std::string&, std::string&) {
             return engine::Sprite::whole(t);

@@ -24,9 +24,9 @@ protected:
         fs::create_directories(root / "resources/Sounds");
         write("turn.wav", audio_test::toneWav(0.3));
         write("broken.wav", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'});
-        std::ifstream ogg(std::string(PT_SOURCE_DIR) +
-                              "/tests/engine/audio/data/tone_quarter_second.ogg",
-                          std::ios::binary);
+        std::ifstream ogg(
+            std::string(PT_SOURCE_DIR) + "/tests/engine/audio/data/tone_quarter_second.ogg",
+            std::ios::binary);
         write("music.ogg", std::vector<std::uint8_t>(std::istreambuf_iterator<char>(ogg), {}));
         engine.setFixedStep(1.0 / 60);
         registerAudioLoaders(store, audio);
@@ -37,9 +37,10 @@ protected:
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
 
-    fs::path root = fs::temp_directory_path() /
-                    ("audio-loaders-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                     "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path root =
+        fs::temp_directory_path() /
+        ("audio-loaders-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     engine::DiskFileReader files{root};
     engine::LogCapture log;
     engine::Engine engine;

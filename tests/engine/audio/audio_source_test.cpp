@@ -45,8 +45,7 @@ public:
     }
 };
 
-std::shared_ptr<AudioClip> clip(const std::string& path, double seconds,
-                                bool withSamples = false) {
+std::shared_ptr<AudioClip> clip(const std::string& path, double seconds, bool withSamples = false) {
     auto c = std::make_shared<AudioClip>(
         seconds, withSamples ? std::make_unique<engine::AudioSamples>() : nullptr);
     c->setPath(path);
@@ -192,8 +191,8 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsTheClipWhenTheSourceComesToLife) {
     auto made = std::make_unique<AudioSource>();
     made->clip = turn;
     made->playOnAwake = true;
-    auto& music = static_cast<AudioSource&>(
-        engine.createObject("Music").addComponent(std::move(made)));
+    auto& music =
+        static_cast<AudioSource&>(engine.createObject("Music").addComponent(std::move(made)));
     EXPECT_TRUE(music.isPlaying());
     EXPECT_TRUE(log.contains("audio: play Sounds/turn on Music"));
 }

@@ -38,7 +38,8 @@ TEST(ClipInfo, WavLengthFromEveryPlainSampleFormat) {
     for (const WavCase& c : cases) {
         engine::ClipInfo info;
         std::string error;
-        ASSERT_TRUE(engine::readClipInfo(audio_test::wav(c.format), info, error)) << c.what << error;
+        ASSERT_TRUE(engine::readClipInfo(audio_test::wav(c.format), info, error))
+            << c.what << error;
         EXPECT_EQ(info.format, engine::ClipFormat::Wav) << c.what;
         EXPECT_EQ(info.channels, c.format.channels) << c.what;
         EXPECT_EQ(info.frames, c.format.frames) << c.what;
@@ -55,9 +56,9 @@ TEST(ClipInfo, AdpcmWavTakesItsLengthFromTheFactChunk) {
     audio_test::put16(fmt, 505);
     Bytes fact;
     audio_test::put32(fact, 1000);
-    const Bytes bytes = audio_test::riff({audio_test::chunk("fmt ", fmt),
-                                          audio_test::chunk("fact", fact),
-                                          audio_test::chunk("data", Bytes(512, 0))});
+    const Bytes bytes =
+        audio_test::riff({audio_test::chunk("fmt ", fmt), audio_test::chunk("fact", fact),
+                          audio_test::chunk("data", Bytes(512, 0))});
     engine::ClipInfo info;
     std::string error;
     ASSERT_TRUE(engine::readClipInfo(bytes, info, error)) << error;

@@ -50,14 +50,16 @@ protected:
 };
 
 Bytes oggFixture() {
-    std::ifstream in(std::string(PT_SOURCE_DIR) + "/tests/engine/audio/data/tone_quarter_second.ogg",
-                     std::ios::binary);
+    std::ifstream in(
+        std::string(PT_SOURCE_DIR) + "/tests/engine/audio/data/tone_quarter_second.ogg",
+        std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST_F(SdlAudioDeviceTest, WavAndOggLengthsAgreeWithTheSilentDevice) {
     engine::SilentAudioDevice silent;
-    for (const Bytes& bytes : {audio_test::toneWav(0.2), audio_test::toneWav(0.5, 44100), oggFixture()}) {
+    for (const Bytes& bytes :
+         {audio_test::toneWav(0.2), audio_test::toneWav(0.5, 44100), oggFixture()}) {
         double mixed = 0, silentLength = 0;
         std::string error;
         ASSERT_NE(load(bytes, &mixed), nullptr);
@@ -140,7 +142,8 @@ TEST_F(SdlAudioDeviceTest, ClipsMayOutliveTheDevice) {
 TEST_F(SdlAudioDeviceTest, OnlyClipsLongerThanTheThresholdStream) {
     auto shortClip = load(audio_test::toneWav(0.2));
     double length = 0;
-    auto longClip = load(audio_test::toneWav(engine::SdlAudioDevice::kStreamAfterSeconds + 1), &length);
+    auto longClip =
+        load(audio_test::toneWav(engine::SdlAudioDevice::kStreamAfterSeconds + 1), &length);
     EXPECT_NEAR(length, engine::SdlAudioDevice::kStreamAfterSeconds + 1, 1e-3);
     const engine::AudioVoice chunk = device->play(*shortClip, 1, true);
     const engine::AudioVoice stream = device->play(*longClip, 1, false);

@@ -62,7 +62,7 @@ inline std::vector<std::uint8_t> fmtBody(const WavFormat& s) {
     if (s.format == 0xFFFE) {
         put16(f, 22);  // extension size
         put16(f, s.bits);
-        put32(f, 0);   // channel mask
+        put32(f, 0);  // channel mask
         put16(f, s.subFormat);
         const std::uint8_t guidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                            0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};

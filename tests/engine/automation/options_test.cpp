@@ -5,11 +5,11 @@
 namespace {
 
 TEST(OptionsTest, ParsesEveryOption) {
-    auto r = engine::parseOptions({"--scene", "GameSwapTiles", "--headless", "--size", "720x1280",
-                                   "--seed", "42", "--dt", "0.02", "--script", "a.txt",
-                                   "--data-dir", "/tmp/d", "--cache-dir", "/tmp/c", "--assets",
-                                   "/tmp/a", "--platform", "android", "--max-frames", "10",
-                                   "--log", "/tmp/l"});
+    auto r = engine::parseOptions(
+        {"--scene", "GameSwapTiles", "--headless", "--size",   "720x1280", "--seed",
+         "42",      "--dt",          "0.02",       "--script", "a.txt",    "--data-dir",
+         "/tmp/d",  "--cache-dir",   "/tmp/c",     "--assets", "/tmp/a",   "--platform",
+         "android", "--max-frames",  "10",         "--log",    "/tmp/l"});
     ASSERT_TRUE(r.ok()) << r.error;
     const engine::Options& o = r.options;
     EXPECT_EQ(o.scene, "GameSwapTiles");

@@ -37,7 +37,9 @@ protected:
 };
 
 ENGINE_DEFINE_COMPONENT(Recorder)
-void Recorder::describe(engine::ClassBuilder<Recorder>& c) { c.field("tag", &Recorder::tag); }
+void Recorder::describe(engine::ClassBuilder<Recorder>& c) {
+    c.field("tag", &Recorder::tag);
+}
 
 // A scene source that builds scenes from functions, for load tests.
 class FnSceneSource : public engine::SceneSource {
@@ -184,9 +186,9 @@ const Scenario kScenarios[] = {
          g_calls.push_back("--");
          e.step();
      },
-     {"K.awake", "K.enable", "O.awake", "O.enable", "K.start", "O.start", "K.update",
-      "O.update", "--", "K.update", "O.update", "O.disable", "O.destroy", "N.awake", "N.enable",
-      "--", "N.start", "K.update", "N.update"}},
+     {"K.awake", "K.enable", "O.awake", "O.enable", "K.start", "O.start", "K.update", "O.update",
+      "--", "K.update", "O.update", "O.disable", "O.destroy", "N.awake", "N.enable", "--",
+      "N.start", "K.update", "N.update"}},
     {"FailedLoadKeepsTheScene",
      [](engine::Engine& e) {
          e.setSceneSource(std::make_unique<FnSceneSource>());
@@ -206,8 +208,8 @@ const Scenario kScenarios[] = {
          e.step();
          e.step();
      },
-     {"A.awake", "A.enable", "A.start", "A.update", "B.awake", "B.enable", "B.start",
-      "A.update", "B.update"}},
+     {"A.awake", "A.enable", "A.start", "A.update", "B.awake", "B.enable", "B.start", "A.update",
+      "B.update"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, LifecycleTest, testing::ValuesIn(kScenarios),

@@ -111,8 +111,8 @@ TEST_F(PreferencesTest, ValuesSurviveAReopen) {
         EXPECT_TRUE(prefs.deleteKey("gone"));
         EXPECT_TRUE(prefs.deleteKey("never there"));
     }
-    const Values expected{{"music", 1},      {"sound", 0},      {"camera_bg", -4},
-                          {"max", INT_MAX},  {"min", INT_MIN},  {"qu\"ote \xc3\xa9", 7}};
+    const Values expected{{"music", 1},     {"sound", 0},     {"camera_bg", -4},
+                          {"max", INT_MAX}, {"min", INT_MIN}, {"qu\"ote \xc3\xa9", 7}};
     EXPECT_EQ(reopened(), expected);
 
     engine::Preferences prefs;
@@ -139,7 +139,9 @@ struct CorruptCase {
     const char* text;
 };
 
-std::ostream& operator<<(std::ostream& out, const CorruptCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const CorruptCase& c) {
+    return out << c.name;
+}
 
 class PreferencesCorrupt : public PreferencesTest,
                            public testing::WithParamInterface<CorruptCase> {};
@@ -204,8 +206,8 @@ TEST_F(PreferencesTest, WriteUnderARegularFileFailsLoudlyAndKeepsTheValueInMemor
     ASSERT_EQ(capture.texts(engine::LogLevel::Error).size(), 1u);
     const std::string report = capture.texts(engine::LogLevel::Error)[0];
     EXPECT_NE(report.find(file.string()), std::string::npos) << report;
-    EXPECT_NE(report.find(blocker.string() + ": "), std::string::npos) << "gives the reason: "
-                                                                         << report;
+    EXPECT_NE(report.find(blocker.string() + ": "), std::string::npos)
+        << "gives the reason: " << report;
     EXPECT_EQ(readRaw(blocker), "untouched");
 }
 

@@ -106,8 +106,8 @@ TEST_F(RoutineTest, NestedRoutineRunsAsAStep) {
     host->startRoutine(Outer(&out));
     EXPECT_EQ(out, (std::vector<std::string>{"outer-begin", "inner-begin"}));
     e.step();
-    EXPECT_EQ(out, (std::vector<std::string>{"outer-begin", "inner-begin", "inner-end",
-                                             "outer-end"}));
+    EXPECT_EQ(out,
+              (std::vector<std::string>{"outer-begin", "inner-begin", "inner-end", "outer-end"}));
     EXPECT_EQ(e.routineCount(), 0u);
 }
 

@@ -216,10 +216,10 @@ TEST_P(RandomRangeInt, StaysInRangeAndReachesBothEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RandomRangeInt,
-                         testing::Values(IntRangeCase{0, 1, 0, 0},     // one value
-                                         IntRangeCase{-3, 3, -3, 2},   // upper end excluded
-                                         IntRangeCase{5, 5, 5, 5},     // empty: a
-                                         IntRangeCase{7, 3, 7, 7},     // reversed: a
+                         testing::Values(IntRangeCase{0, 1, 0, 0},    // one value
+                                         IntRangeCase{-3, 3, -3, 2},  // upper end excluded
+                                         IntRangeCase{5, 5, 5, 5},    // empty: a
+                                         IntRangeCase{7, 3, 7, 7},    // reversed: a
                                          IntRangeCase{INT_MIN, INT_MAX, INT_MIN, INT_MAX - 1}));
 
 TEST(Random, RangeFloatReachesBothEndsOfANarrowRange) {
@@ -267,14 +267,14 @@ TEST_P(RandomRangeFloat, StaysInRange) {
 }
 
 constexpr float kInf = INFINITY;
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RandomRangeFloat,
-    testing::Values(FloatRangeCase{2.0f, 2.0f, 2.0f, 2.0f},
-                    FloatRangeCase{3.0f, -1.0f, -1.0f, 3.0f},  // swapped ends
-                    FloatRangeCase{-FLT_MAX, FLT_MAX, -FLT_MAX, FLT_MAX},
-                    FloatRangeCase{NAN, 4.0f, 4.0f, 4.0f},  // not finite: the other bound
-                    FloatRangeCase{-1.0f, kInf, -1.0f, -1.0f},
-                    FloatRangeCase{NAN, -kInf, 0.0f, 0.0f}));
+INSTANTIATE_TEST_SUITE_P(Cases, RandomRangeFloat,
+                         testing::Values(FloatRangeCase{2.0f, 2.0f, 2.0f, 2.0f},
+                                         FloatRangeCase{3.0f, -1.0f, -1.0f, 3.0f},  // swapped ends
+                                         FloatRangeCase{-FLT_MAX, FLT_MAX, -FLT_MAX, FLT_MAX},
+                                         FloatRangeCase{NAN, 4.0f, 4.0f,
+                                                        4.0f},  // not finite: the other bound
+                                         FloatRangeCase{-1.0f, kInf, -1.0f, -1.0f},
+                                         FloatRangeCase{NAN, -kInf, 0.0f, 0.0f}));
 
 // ---- paths ---------------------------------------------------------------------------------
 
@@ -288,7 +288,9 @@ struct FolderKind {
     fs::path (*get)();
 };
 
-std::ostream& operator<<(std::ostream& out, const FolderKind& kind) { return out << kind.name; }
+std::ostream& operator<<(std::ostream& out, const FolderKind& kind) {
+    return out << kind.name;
+}
 
 // Keeps the environment and the overrides of the process as they were.
 class PathsTest : public testing::TestWithParam<FolderKind> {
@@ -486,8 +488,8 @@ TEST(Application, ParsePlatformTakesTheThreeNamesOnly) {
                                                              {"iphone", RuntimePlatform::IPhone},
                                                              {"other", RuntimePlatform::Other}};
     for (const auto& [text, expected] : known) {
-        RuntimePlatform out = expected == RuntimePlatform::Other ? RuntimePlatform::Android
-                                                                 : RuntimePlatform::Other;
+        RuntimePlatform out =
+            expected == RuntimePlatform::Other ? RuntimePlatform::Android : RuntimePlatform::Other;
         EXPECT_TRUE(engine::app::parsePlatform(text, out)) << text;
         EXPECT_EQ(out, expected) << text;
     }

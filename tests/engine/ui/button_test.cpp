@@ -131,7 +131,8 @@ TEST_F(ButtonTest, ClickFromCodeSkipsDeadTargetsAndReportsUnknownOperations) {
     button->click();
     EXPECT_EQ(other->count, 1);
     EXPECT_EQ(listened, 1);
-    EXPECT_TRUE(log.contains("engine::Button: 'Canvas/Btn' onClick: ClickCounter has no operation 'Missing'"));
+    EXPECT_TRUE(log.contains(
+        "engine::Button: 'Canvas/Btn' onClick: ClickCounter has no operation 'Missing'"));
 }
 
 TEST_F(ButtonTest, RemovedListenersAreNotCalledAndListenerChangesWaitForTheNextClick) {

@@ -30,17 +30,17 @@ TEST_P(CanvasScale, BlendsWidthAndHeightRatiosGeometrically) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CanvasScale,
-    ::testing::Values(
-        ScaleCase{{1080, 1920}, {1080, 1920}, 0, 1},
-        ScaleCase{{540, 960}, {1080, 1920}, 0, 0.5f},   // same aspect: match does not matter
-        ScaleCase{{540, 960}, {1080, 1920}, 1, 0.5f},
-        ScaleCase{{1080, 1080}, {1080, 1920}, 0, 1},    // follows the width
-        ScaleCase{{1080, 1080}, {1080, 1920}, 1, 0.5625f},  // follows the height
-        ScaleCase{{1080, 1080}, {1080, 1920}, 0.5f, 0.75f},  // sqrt(1 * 0.5625)
-        ScaleCase{{1080, 1080}, {1080, 1920}, 7, 0.5625f},   // match clamped to 1
-        ScaleCase{{1080, 1080}, {1080, 1920}, -3, 1},        // match clamped to 0
-        ScaleCase{{1080, 1920}, {0, 1920}, 0, 1},            // no reference: constant size
-        ScaleCase{{1080, 1920}, {-5, -5}, 0.5f, 1}));
+    ::testing::Values(ScaleCase{{1080, 1920}, {1080, 1920}, 0, 1},
+                      ScaleCase{
+                          {540, 960}, {1080, 1920}, 0, 0.5f},  // same aspect: match does not matter
+                      ScaleCase{{540, 960}, {1080, 1920}, 1, 0.5f},
+                      ScaleCase{{1080, 1080}, {1080, 1920}, 0, 1},         // follows the width
+                      ScaleCase{{1080, 1080}, {1080, 1920}, 1, 0.5625f},   // follows the height
+                      ScaleCase{{1080, 1080}, {1080, 1920}, 0.5f, 0.75f},  // sqrt(1 * 0.5625)
+                      ScaleCase{{1080, 1080}, {1080, 1920}, 7, 0.5625f},   // match clamped to 1
+                      ScaleCase{{1080, 1080}, {1080, 1920}, -3, 1},        // match clamped to 0
+                      ScaleCase{{1080, 1920}, {0, 1920}, 0, 1},  // no reference: constant size
+                      ScaleCase{{1080, 1920}, {-5, -5}, 0.5f, 1}));
 
 TEST(CanvasScaleEdges, UnknownScreenAndNaNMatchKeepScaleOne) {
     engine::Canvas canvas;

@@ -99,14 +99,16 @@ TEST(UIComponentFields, AlignmentIsNamedForSceneFiles) {
     EXPECT_EQ(f->enumValues.front(), (std::pair<std::string, int>("UpperLeft", 0)));
     EXPECT_EQ(f->enumValues.back(), (std::pair<std::string, int>("LowerRight", 8)));
     EXPECT_EQ(engine::Image::staticClass().findField("color")->kind, engine::ValueKind::Color);
-    EXPECT_EQ(engine::Button::staticClass().findField("onClick")->kind, engine::ValueKind::Callback);
+    EXPECT_EQ(engine::Button::staticClass().findField("onClick")->kind,
+              engine::ValueKind::Callback);
 }
 
 // Files held in memory, by path under the assets folder.
 class MemoryFiles : public engine::FileReader {
 public:
     std::map<std::string, std::vector<std::uint8_t>> files;
-    std::optional<std::vector<std::uint8_t>> read(const std::string& path, std::string& error) override {
+    std::optional<std::vector<std::uint8_t>> read(const std::string& path,
+                                                  std::string& error) override {
         auto it = files.find(path);
         if (it == files.end()) {
             error = "no such file";

@@ -145,8 +145,14 @@ TEST_F(OverlayTest, HashIsStableUntilSomethingDrawnChanges) {
     changes([&] { img.sprite = pic; }, [&] { img.sprite = nullptr; }, "sprite");
     changes([&] { img.object().setActive(false); }, [&] { img.object().setActive(true); },
             "activation");
-    changes([&] { scene.ui->setScreenSize({540, 960}); },
-            [&] { scene.ui->setScreenSize({1080, 1920}); }, "screen size");
+    changes(
+        [&] {
+            scene.ui->setScreenSize({540, 960});
+        },
+        [&] {
+            scene.ui->setScreenSize({1080, 1920});
+        },
+        "screen size");
     changes([&] { scene.canvas->setEnabled(false); }, [&] { scene.canvas->setEnabled(true); },
             "canvas");
 }

@@ -28,9 +28,9 @@ Rgb pixelAt(const engine::ImageData& img, int x, int y) {  // y down
     if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
         std::abs(got.b - want.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << got.r << ", " << got.g << ", " << got.b
-                                         << "), expected (" << want.r << ", " << want.g << ", "
-                                         << want.b << ")";
+    return ::testing::AssertionFailure()
+           << "pixel (" << got.r << ", " << got.g << ", " << got.b << "), expected (" << want.r
+           << ", " << want.g << ", " << want.b << ")";
 }
 
 // Bounding box (y down) of the pixels that are more blue than anything else.

@@ -66,7 +66,8 @@ public:
         ++texturesCreated;
         return std::make_unique<FakeTexture>(image.width, image.height, "image");
     }
-    bool decodeImage(std::span<const std::uint8_t>, engine::ImageData&, std::string& error) override {
+    bool decodeImage(std::span<const std::uint8_t>, engine::ImageData&,
+                     std::string& error) override {
         error = "fake device decodes nothing";
         return false;
     }
@@ -111,7 +112,8 @@ private:
 
 // Four bytes that pass the font signature check; the fake device opens anything.
 inline std::shared_ptr<engine::Font> fakeFontAsset() {
-    return std::make_shared<engine::Font>(std::vector<std::uint8_t>{0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    return std::make_shared<engine::Font>(
+        std::vector<std::uint8_t>{0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
 }
 
 // A scene with Input, the UISystem (screen 1080 x 1920) and a canvas "Canvas" whose

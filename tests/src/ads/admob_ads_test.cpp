@@ -64,19 +64,14 @@ TEST_F(AdMobAdsTest, InitialisesOnceThenLoadsAnInterstitialAndABottomBanner) {
     run(0.1);
     EXPECT_EQ(adLines(log), Lines{"ads: initialise"}) << "the entry points wait for the SDK";
     run(1.0);
-    EXPECT_EQ(adLines(log), (Lines{"ads: initialise",
-                                   "ads: initialisation complete",
-                                   "AdMob initialized",
-                                   "Preloading AdMob Interstitial",
+    EXPECT_EQ(adLines(log), (Lines{"ads: initialise", "ads: initialisation complete",
+                                   "AdMob initialized", "Preloading AdMob Interstitial",
                                    "ads: create interstitial 1 for android-interstitial",
                                    "ads: subscribe to interstitial 1 closed",
-                                   "ads: build ad request",
-                                   "ads: load interstitial 1",
+                                   "ads: build ad request", "ads: load interstitial 1",
                                    "ads: create banner 2 for android-banner (smart banner, bottom)",
-                                   "ads: build ad request",
-                                   "ads: load banner 2",
-                                   "ads: interstitial 1 loaded",
-                                   "ads: banner 2 loaded"}));
+                                   "ads: build ad request", "ads: load banner 2",
+                                   "ads: interstitial 1 loaded", "ads: banner 2 loaded"}));
     EXPECT_TRUE(sdk->isBannerOnScreen(AdMobAds::Instance()->Banner()));
 }
 
@@ -102,16 +97,12 @@ TEST_F(AdMobAdsTest, InterstitialIsShownOnceLoadedAndReplacedAfterItCloses) {
     e.step();
     tap();
     EXPECT_EQ(adLines(log), (Lines{"ads: is interstitial 1 loaded: true",
-                                   "Showing AdMob Interstitial",
-                                   "ads: show interstitial 1",
-                                   "ads: interstitial 1 closed",
-                                   "AdMob Interstitial OnAdClosed",
-                                   "ads: destroy interstitial 1",
-                                   "Preloading AdMob Interstitial",
+                                   "Showing AdMob Interstitial", "ads: show interstitial 1",
+                                   "ads: interstitial 1 closed", "AdMob Interstitial OnAdClosed",
+                                   "ads: destroy interstitial 1", "Preloading AdMob Interstitial",
                                    "ads: create interstitial 3 for android-interstitial",
                                    "ads: subscribe to interstitial 3 closed",
-                                   "ads: build ad request",
-                                   "ads: load interstitial 3"}));
+                                   "ads: build ad request", "ads: load interstitial 3"}));
     EXPECT_EQ(sdk->interstitialCount(), 1u) << "the closed one is released";
     EXPECT_EQ(AdMobAds::Instance()->Interstitial().id, 3u);
 }

@@ -56,8 +56,7 @@ TEST_F(AudioSettingsTest, AnyNonZeroValueReadsOnAndChangesAreWrittenAsOneOrZero)
     EXPECT_EQ(store().getInt("music", -1), 1);
     Settings::SetIsSoundOn(true);
     EXPECT_EQ(store().getInt("sound", -1), 1);
-    EXPECT_EQ(listener.calls,
-              (std::vector<std::string>{"music off", "music on", "sound on"}));
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"music off", "music on", "sound on"}));
 }
 
 TEST_F(AudioSettingsTest, SettingTheCurrentValueWritesNothingAndTellsNobody) {

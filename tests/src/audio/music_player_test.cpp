@@ -97,7 +97,8 @@ protected:
     }
     size_t players() {
         size_t n = 0;
-        e.forEachObject([&](engine::Object& o) { n += o.getComponents<RandomAudiotrackPlayer>().size(); });
+        e.forEachObject(
+            [&](engine::Object& o) { n += o.getComponents<RandomAudiotrackPlayer>().size(); });
         return n;
     }
 
@@ -187,8 +188,7 @@ TEST_F(MusicPlayerTest, APlayerInALaterSceneRemovesItselfAndTheMusicGoesOn) {
     EXPECT_EQ(source()->clip, playing);
     EXPECT_TRUE(source()->isPlaying());
     EXPECT_EQ(plays.size(), 1u) << "the newcomers never played";
-    EXPECT_EQ(Settings::onMusicSettingChanged.Count(), listenersBefore + 1)
-        << "and never listened";
+    EXPECT_EQ(Settings::onMusicSettingChanged.Count(), listenersBefore + 1) << "and never listened";
 }
 
 TEST_F(MusicPlayerTest, DestroyedPlayerStopsListeningAndEndsItsTrackChange) {

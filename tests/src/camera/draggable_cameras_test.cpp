@@ -104,9 +104,9 @@ TEST_F(DraggableTest, DragsSwitchedOffLeaveTheCameraButTheHooksStillRun) {
 TEST_F(DraggableTest, SubscribesToFiveEventsWhileEnabled) {
     auto& c = obj->addComponent<RecordingXYCamera>();
     auto counts = [&] {
-        return std::vector<size_t>{hub->OnDragEvent.Count(), hub->OnTouchDownEvent.Count(),
+        return std::vector<size_t>{hub->OnDragEvent.Count(),    hub->OnTouchDownEvent.Count(),
                                    hub->OnTouchUpEvent.Count(), hub->OnCanceledTapEvent.Count(),
-                                   hub->OnTapEvent.Count(), hub->OnPinchEvent.Count(),
+                                   hub->OnTapEvent.Count(),     hub->OnPinchEvent.Count(),
                                    hub->OnSwipeEvent.Count()};
     };
     EXPECT_EQ(counts(), (std::vector<size_t>{1, 1, 1, 1, 1, 0, 0}));

@@ -105,9 +105,9 @@ TEST_F(MoveableCameraTest, GlideLosesFrictionTimesDtOfItsVelocityEveryFrame) {
 }
 
 TEST_F(MoveableCameraTest, ABoundStopsTheGlideAlongItsAxisOnly) {
-    mc->movementFriction = 0;  // glides until a bound stops it
+    mc->movementFriction = 0;                   // glides until a bound stops it
     mc->bounds = Box({1.25f, 0}, {1.25f, 50});  // x in [0, 2.5], y in [-50, 50]
-    drag({-96, -96});  // +1, +1 world units: velocity 64, 64 per second
+    drag({-96, -96});                           // +1, +1 world units: velocity 64, 64 per second
     int frames = 0;
     while (pos().x < 2.5f && frames < 100) {
         e.step();

@@ -39,9 +39,7 @@ protected:
         effect = &f;
         return f;
     }
-    float alpha() const {
-        return shade->getComponent<engine::QuadRenderer>()->material().color.a;
-    }
+    float alpha() const { return shade->getComponent<engine::QuadRenderer>()->material().color.a; }
     // Steps until the effect's object is gone; returns the game time it went.
     double runToEnd(double limit = 10) {
         engine::Ref<engine::Object> ref(effectObj);
@@ -73,7 +71,7 @@ TEST_F(FadeInOutEffectTest, DefaultsFadeUpHoldFadeDownThenEverythingGoes) {
         float alpha;
     };
     // (time since the first frame, alpha at the end of that frame)
-    const Sample samples[] = {{0.5, 0.5f},  {1.0, 1},      {1.5, 1},   {2.0, 1},
+    const Sample samples[] = {{0.5, 0.5f},          {1.0, 1},       {1.5, 1}, {2.0, 1},
                               {2.0625 + 0.5, 0.5f}, {2.0625 + 1, 0}};
     for (const Sample& s : samples) {
         while (e.time().time < t0 + s.at - 1e-9) e.step();
@@ -113,7 +111,8 @@ TEST_F(FadeInOutEffectTest, AFadeTimeOfZeroJumpsToTheTarget) {
         double lifetime;  // first frame to the effect's end, seconds
     };
     // One frame at each end of a zero-time fade: the write of the target and the check.
-    for (const Case& k : {Case{0, 1, 2.2 + kDt}, Case{1, 0, 2.2 + kDt}, Case{0, 0, 1.1 + 2 * kDt}}) {
+    for (const Case& k :
+         {Case{0, 1, 2.2 + kDt}, Case{1, 0, 2.2 + kDt}, Case{0, 0, 1.1 + 2 * kDt}}) {
         SCOPED_TRACE(testing::Message() << k.fadeIn << " " << k.fadeOut);
         engine::LogCapture log;
         place(k.fadeIn, 1, k.fadeOut);

@@ -99,7 +99,9 @@ protected:
         return n;
     }
     glm::vec3 cameraPos() const { return camera->transform().position(); }
-    std::string status() { return e().find("Canvas/StatusBar/Status")->getComponent<engine::Text>()->text; }
+    std::string status() {
+        return e().find("Canvas/StatusBar/Status")->getComponent<engine::Text>()->text;
+    }
 
     std::unique_ptr<engine::SdlRuntime> runtime;
     engine::Camera* camera = nullptr;

@@ -30,7 +30,8 @@ constexpr double kDt = 1.0 / 16;
 
 std::vector<std::shared_ptr<engine::Texture>> Frames(int n) {
     std::vector<std::shared_ptr<engine::Texture>> out;
-    for (int i = 0; i < n; ++i) out.push_back(std::make_shared<engine::Texture>(engine::ImageData{}));
+    for (int i = 0; i < n; ++i)
+        out.push_back(std::make_shared<engine::Texture>(engine::ImageData{}));
     return out;
 }
 
@@ -103,7 +104,8 @@ TEST_F(Effect2DTest, DefaultsWithFourFramesShowTwelveFramesThenGiveTheInstanceBa
     EXPECT_EQ(o->getComponent<Effect2D>()->LoopCounter(), 3);
 
     // Reused, the counter is not reset: one pass and it gives itself back again.
-    engine::Object* again = SceneObjectsPool::GetObjectInstance(t, {1, 1, 0}, glm::quat(1, 0, 0, 0));
+    engine::Object* again =
+        SceneObjectsPool::GetObjectInstance(t, {1, 1, 0}, glm::quat(1, 0, 0, 0));
     ASSERT_EQ(again, o);
     seen = run(*again);
     EXPECT_EQ(seen.front(), 0);
@@ -348,7 +350,9 @@ public:
     void Poke() { calls.push_back("bound"); }
 };
 ENGINE_DEFINE_COMPONENT(Target)
-void Target::describe(engine::ClassBuilder<Target>& c) { c.operation("Poke", &Target::Poke); }
+void Target::describe(engine::ClassBuilder<Target>& c) {
+    c.operation("Poke", &Target::Poke);
+}
 
 TEST(ClickListenerTest, RelaysTheButtonClickToBoundAndCodeListenersWhileEnabled) {
     engine::Engine e;

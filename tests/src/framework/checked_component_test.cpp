@@ -45,8 +45,8 @@ class Zoomer : public Dragger {
     ENGINE_COMPONENT(Zoomer, Dragger)
 public:
     int zoomAwakes = 0;
-    engine::Ref<SpecialHub> special;                 // kind not declared: left alone
-    std::vector<engine::Ref<Hub>> hubs;              // linked array
+    engine::Ref<SpecialHub> special;     // kind not declared: left alone
+    std::vector<engine::Ref<Hub>> hubs;  // linked array
     engine::Ref<Hub> protectedHub;
 
 protected:
@@ -133,7 +133,9 @@ TEST(CheckedComponentTest, IdentityOfKindsMissingComponentsAndEmptyArrays) {
     EXPECT_TRUE(lonely.hubs.empty());
     // Each linking pass reports the array at the concrete level and the base's private
     // field; creation links twice (its own call, then the spreading call reaching itself).
-    EXPECT_EQ(log.count(std::string(kMissingHub) + "Zoomer on object Bare but the component is missing"), 4);
+    EXPECT_EQ(
+        log.count(std::string(kMissingHub) + "Zoomer on object Bare but the component is missing"),
+        4);
     EXPECT_EQ(lonely.zoomAwakes, 1) << "creation goes on";
 }
 
@@ -213,7 +215,8 @@ TEST(CheckedComponentTest, CanBeAddedInRuntimeSkipsInitialisationButAwakes) {
     o.addComponent<Hub>();
     engine::LogCapture log;
     Runtime& r = o.addComponent<Runtime>();
-    EXPECT_TRUE(log.contains("Component Runtime can be added in runtime, Rouse skips InitCheckedComponent"));
+    EXPECT_TRUE(log.contains(
+        "Component Runtime can be added in runtime, Rouse skips InitCheckedComponent"));
     EXPECT_EQ(r.hub, nullptr);
     EXPECT_FALSE(log.contains("title is empty"));
     EXPECT_TRUE(r.awoke);

@@ -101,21 +101,28 @@ TEST(FieldValidationTest, EachRuleGivesItsMessage) {
         {"empty text", [](Configured& s) { s.text.clear(); },
          "text is empty" + at + ". You should set some text for it in the Inspector"},
         {"zero int", [](Configured& s) { s.count = 0; },
-         "count is 0" + at + ". It can't be 0. You should set it to something != 0 in the Inspector"},
+         "count is 0" + at +
+             ". It can't be 0. You should set it to something != 0 in the Inspector"},
         {"negative int", [](Configured& s) { s.count = -3; },
-         "count is -3" + at + ". It can't be < 0. You should set it to something >= 0 in the Inspector"},
+         "count is -3" + at +
+             ". It can't be < 0. You should set it to something >= 0 in the Inspector"},
         {"negative float", [](Configured& s) { s.ratio = -0.5f; },
-         "ratio is -0.5" + at + ". It can't be < 0. You should set it to something >= 0 in the Inspector"},
+         "ratio is -0.5" + at +
+             ". It can't be < 0. You should set it to something >= 0 in the Inspector"},
         {"negative zero is zero", [](Configured& s) { s.ratio = -0.0f; },
-         "ratio is 0" + at + ". It can't be 0. You should set it to something != 0 in the Inspector"},
+         "ratio is 0" + at +
+             ". It can't be 0. You should set it to something != 0 in the Inspector"},
         {"double digits", [](Configured& s) { s.precise = -1.0 / 3.0; },
-         "precise is -0.333333333333333" + at + ". It can't be < 0. You should set it to something >= 0 in the Inspector"},
+         "precise is -0.333333333333333" + at +
+             ". It can't be < 0. You should set it to something >= 0 in the Inspector"},
         {"enum zero", [](Configured& s) { s.kind = Kind::A; },
-         "kind is 0" + at + ". It can't be 0. You should set it to something != 0 in the Inspector"},
+         "kind is 0" + at +
+             ". It can't be 0. You should set it to something != 0 in the Inspector"},
         {"empty array", [](Configured& s) { s.numbers.clear(); },
          "numbers array empty" + at + ". Make sure you have filled the array in Inspector"},
         {"null element", [](Configured& s) { s.items = {nullptr}; },
-         "A null element found in array items" + at + ". Make sure you set up the links to all array elemens in Inspector"},
+         "A null element found in array items" + at +
+             ". Make sure you set up the links to all array elemens in Inspector"},
     };
     for (const Case& c : cases) {
         const auto errors = errorsOf(c.configure);
@@ -143,9 +150,10 @@ TEST(FieldValidationTest, ExemptionsAndFieldsOutsideTheRules) {
         EXPECT_EQ(e.find("privateText"), std::string::npos) << e;
         EXPECT_EQ(e.find("target"), std::string::npos) << "CanBeNull: " << e;
     }
-    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
-                            [](const std::string& e) { return e.rfind("items array empty", 0) == 0; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(errors.begin(), errors.end(),
+                      [](const std::string& e) { return e.rfind("items array empty", 0) == 0; }),
+        1);
 }
 
 TEST(FieldValidationTest, ReferencesToDestroyedObjectsFailButArrayElementsDoNotCount) {
@@ -173,9 +181,14 @@ TEST(FieldValidationTest, AncestorPrivateStoredFieldsAreOutsideTheSubclassView) 
 }
 
 TEST(FieldValidationTest, GeneralNumberFormat) {
-    const std::pair<double, const char*> table[] = {
-        {0, "0"}, {-0.0, "0"}, {-1, "-1"}, {-0.5, "-0.5"}, {-3, "-3"}, {1e20, "1E+20"},
-        {0.1f, "0.100000001490116"}, {123456789012345678.0, "1.23456789012346E+17"}};
+    const std::pair<double, const char*> table[] = {{0, "0"},
+                                                    {-0.0, "0"},
+                                                    {-1, "-1"},
+                                                    {-0.5, "-0.5"},
+                                                    {-3, "-3"},
+                                                    {1e20, "1E+20"},
+                                                    {0.1f, "0.100000001490116"},
+                                                    {123456789012345678.0, "1.23456789012346E+17"}};
     for (auto [v, text] : table) EXPECT_EQ(FormatGeneralNumber(v), text) << v;
 }
 

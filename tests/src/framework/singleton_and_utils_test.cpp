@@ -40,8 +40,8 @@ protected:
     SingletonTemplateTest() {
         engine::TypeRegistry::shared().add<GameSettings>();
         engine::TypeRegistry::shared().add<Absent>();
-        dir = std::filesystem::temp_directory_path() /
-              ("pt-singleton-" + std::to_string(::getpid()));
+        dir =
+            std::filesystem::temp_directory_path() / ("pt-singleton-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "resources");
         std::ofstream(dir / "resources/Settings.json")
             << R"({ "objects": [ { "name": "Settings", "components": [ { "type": "GameSettings" } ] } ] })";

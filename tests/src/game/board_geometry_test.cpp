@@ -37,7 +37,8 @@ TEST_P(BoardGridTest, TilesCutAndPlacedExactly) {
     ASSERT_EQ(tiles.size(), static_cast<size_t>(g.columns * g.rows));
 
     // The scene's field is 2.2 x 2.2 centred on (0, 0.5, 0); it shrinks to the exact grid.
-    const float tileSize = std::min(2.2f / static_cast<float>(g.columns), 2.2f / static_cast<float>(g.rows));
+    const float tileSize =
+        std::min(2.2f / static_cast<float>(g.columns), 2.2f / static_cast<float>(g.rows));
     EXPECT_NEAR(game->fieldSize.x, tileSize * static_cast<float>(g.columns), kEps);
     EXPECT_NEAR(game->fieldSize.y, tileSize * static_cast<float>(g.rows), kEps);
     EXPECT_NEAR(game->BaseSpacingScale(), 0.04f * tileSize, kEps);
@@ -52,7 +53,8 @@ TEST_P(BoardGridTest, TilesCutAndPlacedExactly) {
 
     for (int row = 0; row < g.rows; ++row) {
         for (int column = 0; column < g.columns; ++column) {
-            SCOPED_TRACE("tile at column " + std::to_string(column) + ", row " + std::to_string(row));
+            SCOPED_TRACE("tile at column " + std::to_string(column) + ", row " +
+                         std::to_string(row));
             const int index = row * g.columns + column;
             const Tile& tile = *tiles[static_cast<size_t>(index)];
             EXPECT_EQ(tile.Index(), index);
@@ -99,7 +101,8 @@ TEST_P(BoardGridTest, TilesCutAndPlacedExactly) {
 
             const glm::vec3 base = tile.BasePosition();
             const float tw = fw / c, th = fh / rr;
-            EXPECT_FLOAT_EQ(base.x, 0.0f + (tw * static_cast<float>(column) - fw * 0.5f + tw * 0.5f));
+            EXPECT_FLOAT_EQ(base.x,
+                            0.0f + (tw * static_cast<float>(column) - fw * 0.5f + tw * 0.5f));
             EXPECT_FLOAT_EQ(base.y, 0.5f + (fh * 0.5f - th * static_cast<float>(row) - th * 0.5f));
             EXPECT_FLOAT_EQ(base.z, 0.0f);
         }
@@ -115,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BoardGridTest,
                          });
 
 struct SpacingCase {
-    int difficulty;                   // -1: the scene's own 4 x 3
+    int difficulty;                    // -1: the scene's own 4 x 3
     std::vector<float> columnOffsets;  // in gaps, left to right
     std::vector<float> rowOffsets;     // in gaps, top to bottom
 };

@@ -36,11 +36,13 @@ std::vector<engine::Object*> Effects(engine::Engine& e) {
 TEST_F(RotateTilesTest, FacingsAreDrawnInTileOrderAndSetTheRotation) {
     engine::random::seed(42);
     std::vector<Facing> predicted;
-    for (int i = 0; i < 12; ++i) predicted.push_back(static_cast<Facing>(engine::random::rangeInt(0, 4)));
+    for (int i = 0; i < 12; ++i)
+        predicted.push_back(static_cast<Facing>(engine::random::rangeInt(0, 4)));
     ASSERT_NO_FATAL_FAILURE(Start(42));
     EXPECT_EQ(Facings(), predicted);
     for (Tile* t : Tiles())
-        EXPECT_NEAR(ClockwiseDegrees(*t), Tile::FACING_ANGLE[static_cast<int>(t->CurFacing())], 1e-3f);
+        EXPECT_NEAR(ClockwiseDegrees(*t), Tile::FACING_ANGLE[static_cast<int>(t->CurFacing())],
+                    1e-3f);
 }
 
 TEST_F(RotateTilesTest, SmallestBoardsAreNeverDealtStraight) {
@@ -84,7 +86,8 @@ TEST_F(RotateTilesTest, TurnStepsEvery25MsAndChangesTheFacingOnlyAtTheEnd) {
     for (size_t i = 0; i < poses.size(); ++i) EXPECT_NEAR(poses[i], expected[i], 1e-2f);
     EXPECT_GE(endTime - tapTime, 0.15 - 1e-6);
     EXPECT_EQ(static_cast<int>(tile.CurFacing()), (static_cast<int>(before) + 1) % 4);
-    EXPECT_NEAR(ClockwiseDegrees(tile), Tile::FACING_ANGLE[static_cast<int>(tile.CurFacing())], 1e-3f);
+    EXPECT_NEAR(ClockwiseDegrees(tile), Tile::FACING_ANGLE[static_cast<int>(tile.CurFacing())],
+                1e-3f);
     EXPECT_FALSE(game->IsRotating());
 }
 

@@ -27,8 +27,8 @@
 
 namespace game_test {
 
-using Games::SwapTiles::GameSwapTiles;
 using engine::SpriteRenderer;
+using Games::SwapTiles::GameSwapTiles;
 
 constexpr const char* kSwapSound = "audio: one-shot Sounds/swap on Main Camera";
 constexpr const char* kSwapVictorySound = "audio: one-shot Sounds/victory on Main Camera";
@@ -86,8 +86,8 @@ protected:
         game->audioSwapTile = Clip("Sounds/swap");
         const engine::FieldDesc* f = game->classDesc().findField("audioVictory");
         ASSERT_NE(f, nullptr);
-        ASSERT_TRUE(f->set(*game, engine::Value(std::shared_ptr<engine::Asset>(
-                                      Clip("Sounds/victory", 1.0)))));
+        ASSERT_TRUE(f->set(
+            *game, engine::Value(std::shared_ptr<engine::Asset>(Clip("Sounds/victory", 1.0)))));
         Step();
     }
 
@@ -179,7 +179,8 @@ protected:
     void DragTouch(glm::vec2 from, glm::vec2 to, int steps = 12, int finger = 1) {
         Touch(engine::TouchPhase::Began, from, finger);
         for (int i = 1; i <= steps; ++i)
-            Touch(engine::TouchPhase::Moved, from + (to - from) * (float(i) / float(steps)), finger);
+            Touch(engine::TouchPhase::Moved, from + (to - from) * (float(i) / float(steps)),
+                  finger);
         Touch(engine::TouchPhase::Ended, to, finger);
     }
     void DragMouse(glm::vec2 from, glm::vec2 to, int steps = 12) {

@@ -312,9 +312,7 @@ TEST_F(SwapVictoryTest, PiecesStayOnTheirBucketsWhenAGameStartsDuringTheSlide) {
     ASSERT_TRUE(game->IsAnimationInProgress());
     for (int frame = 0; frame < 120; ++frame) {
         for (const auto& p : game->CurPlacement())
-            ASSERT_TRUE(Near(PosOf(p->sprite.get()),
-                             Slot(*p->bucket)))
-                << "frame " << frame;
+            ASSERT_TRUE(Near(PosOf(p->sprite.get()), Slot(*p->bucket))) << "frame " << frame;
         if (!game->IsAnimationInProgress()) break;
         Step();
     }

@@ -121,8 +121,8 @@ TEST_F(TouchScreenTest, TouchesOnUiAndCancels) {
     frame();
     touch(3, TouchPhase::Canceled, 302, 300);
     frame();
-    EXPECT_EQ(rec.events, (Events{"|", "up 100,100", "|", "down 540,1705", "|", "tap 540,1705",
-                                  "|", "down 300,300", "|", "canceled", "tap 300,300", "|"}));
+    EXPECT_EQ(rec.events, (Events{"|", "up 100,100", "|", "down 540,1705", "|", "tap 540,1705", "|",
+                                  "down 300,300", "|", "canceled", "tap 300,300", "|"}));
 }
 
 TEST_F(TouchScreenTest, MouseIsFingerOneHundredAndDragsEveryHeldFrame) {
@@ -133,8 +133,8 @@ TEST_F(TouchScreenTest, MouseIsFingerOneHundredAndDragsEveryHeldFrame) {
     frame();  // held at rest: a drag step with zero delta
     input->injectMouseButton(0, false, {130, 100});
     frame();
-    EXPECT_EQ(rec.events, (Events{"down 100,100", "|", "drag 30,0 130,100", "|",
-                                  "drag 0,0 130,100", "|", "drag 0,0 130,100", "up 130,100", "|"}));
+    EXPECT_EQ(rec.events, (Events{"down 100,100", "|", "drag 30,0 130,100", "|", "drag 0,0 130,100",
+                                  "|", "drag 0,0 130,100", "up 130,100", "|"}));
 }
 
 TEST_F(TouchScreenTest, PinchWithTwoFingersInOneFrame) {
@@ -147,9 +147,9 @@ TEST_F(TouchScreenTest, PinchWithTwoFingersInOneFrame) {
     touch(1, TouchPhase::Ended, 100, 500);
     frame();
     // Input lists fingers in the order they came down; finger 1 is the one tap follows.
-    EXPECT_EQ(rec.events, (Events{"down 100,500", "down 200,500", "|", "pinch 0.50 1.00", "|",
-                                  "tap 100,500", "pinch 0.00 1.50", "up 100,500", "up 250,500",
-                                  "|"}));
+    EXPECT_EQ(rec.events,
+              (Events{"down 100,500", "down 200,500", "|", "pinch 0.50 1.00", "|", "tap 100,500",
+                      "pinch 0.00 1.50", "up 100,500", "up 250,500", "|"}));
 }
 
 TEST_F(TouchScreenTest, CreationSwitchesTouchAsMouseOffAndValidates) {

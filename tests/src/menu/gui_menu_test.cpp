@@ -36,8 +36,8 @@ const std::string kMenuScene = R"({ "objects": [
       "panelLoading": { "ref": "Canvas/Panel" },
       "txtLoadingProgress": { "ref": "Canvas/Panel/Progress#Text" } } ] },
   { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [ )" +
-                             button("Theme") + "," + button("Type") + "," + button("Difficulty") +
-                             R"(,
+                               button("Theme") + "," + button("Type") + "," + button("Difficulty") +
+                               R"(,
     { "name": "Grid", "components": [ { "type": "RectTransform", "sizeDelta": [900, 900] },
         { "type": "GridLayout", "cellSize": [100, 150] } ],
       "children": [ { "name": "Model", "components": [ { "type": "RectTransform" },
@@ -169,14 +169,12 @@ TEST_F(GUIMenuTest, ThumbnailLoadsTheTypesSceneWithTheLoadingPanelDrawnFirst) {
     EXPECT_EQ(GUIMenu::selectedPictureName, "10");
     EXPECT_EQ(e.time().timeScale, 1.0f);
     EXPECT_TRUE(active("Canvas/Panel"));
-    EXPECT_EQ(e.find("Canvas/Panel/Progress")->getComponent<engine::Text>()->text,
-              "Loading\u2026");
+    EXPECT_EQ(e.find("Canvas/Panel/Progress")->getComponent<engine::Text>()->text, "Loading\u2026");
     EXPECT_EQ(e.sceneName(), "Menu") << "the scene changes at the end of the frame";
     e.step();
     EXPECT_EQ(e.sceneName(), "GameRotateTiles");
     EXPECT_EQ(render->framesDrawn(), drawnBefore + 1);
-    EXPECT_EQ(std::count(device.renderedTexts.begin(), device.renderedTexts.end(),
-                         "Loading\u2026"),
+    EXPECT_EQ(std::count(device.renderedTexts.begin(), device.renderedTexts.end(), "Loading\u2026"),
               1)
         << "the frame before the switch shows the loading panel";
 
@@ -216,8 +214,9 @@ TEST_F(GUIMenuTest, EscapeQuitsFromTheMenu) {
 }
 
 TEST_F(GUIMenuTest, UnsetFieldsAreSkipped) {
-    assets.write("scenes/Menu.json",
-                 R"({ "objects": [ { "name": "Menu", "components": [ { "type": "GUIMenu" } ] } ] })");
+    assets.write(
+        "scenes/Menu.json",
+        R"({ "objects": [ { "name": "Menu", "components": [ { "type": "GUIMenu" } ] } ] })");
     engine::LogCapture log;
     openMenu();
     e.step();

@@ -83,20 +83,20 @@ TEST_F(LinkButtonsTest, ClickActionAndVisibilityPerPlatform) {
     const char* const kPatreon = "http://www.patreon.com/makers";
     const char* const kRate = "market://details?id=com.makers.tiles";
     const PlatformCase cases[] = {
-        {A, "ButtonMoreGames", kStore, true},   {I, "ButtonMoreGames", nullptr, true},
-        {O, "ButtonMoreGames", kSite, true},    {A, "ButtonPatreon", kPatreon, true},
-        {I, "ButtonPatreon", kPatreon, true},   {O, "ButtonPatreon", kPatreon, true},
+        {A, "ButtonMoreGames", kStore, true},      {I, "ButtonMoreGames", nullptr, true},
+        {O, "ButtonMoreGames", kSite, true},       {A, "ButtonPatreon", kPatreon, true},
+        {I, "ButtonPatreon", kPatreon, true},      {O, "ButtonPatreon", kPatreon, true},
         {A, "ButtonPrivacyPolicy", kPolicy, true}, {I, "ButtonPrivacyPolicy", kPolicy, true},
         {O, "ButtonPrivacyPolicy", kPolicy, true}, {A, "ButtonRateGame", kRate, true},
-        {I, "ButtonRateGame", nullptr, true},   {O, "ButtonRateGame", nullptr, false},
-        {A, "ButtonExit", nullptr, true},       {I, "ButtonExit", nullptr, false},
+        {I, "ButtonRateGame", nullptr, true},      {O, "ButtonRateGame", nullptr, false},
+        {A, "ButtonExit", nullptr, true},          {I, "ButtonExit", nullptr, false},
         {O, "ButtonExit", nullptr, true},
     };
     for (const PlatformCase& c : cases) {
         engine::app::setPlatform(c.platform);
         engine::app::clearQuit();
-        const std::string what = std::string(c.type) + " on platform " +
-                                 std::to_string(static_cast<int>(c.platform));
+        const std::string what =
+            std::string(c.type) + " on platform " + std::to_string(static_cast<int>(c.platform));
         engine::Button& button = makeButton(c.type);
         EXPECT_EQ(button.object().activeSelf(), c.shown) << what;
         EXPECT_EQ(button.listenerCount(), 1u) << what << ": a hidden button keeps its handler";
@@ -140,9 +140,8 @@ TEST_F(MissingSettingsTest, IsOneClearErrorAndTheLinkButtonsOpenNothing) {
         buttons.push_back(&makeButton(type));
     const auto errors = log.texts(engine::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u) << "read once, reported once";
-    EXPECT_EQ(errors[0].rfind("BuildSettings: cannot read resources/Settings/build_settings.json",
-                              0),
-              0u)
+    EXPECT_EQ(
+        errors[0].rfind("BuildSettings: cannot read resources/Settings/build_settings.json", 0), 0u)
         << errors[0];
     for (engine::Button* b : buttons) EXPECT_TRUE(openedBy(*b).empty());
     EXPECT_TRUE(engine::app::quitRequested()) << "the exit button needs no settings";

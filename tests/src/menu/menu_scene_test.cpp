@@ -63,8 +63,8 @@ TEST_F(MenuSceneTest, LoadsCleanlyWithEveryMenuFieldSetAndAThumbnailPerPicture) 
     EXPECT_EQ(log.texts(engine::LogLevel::Error), std::vector<std::string>{});
 
     size_t pictures = 0;
-    for (const auto& f : std::filesystem::directory_iterator(
-             std::filesystem::path(PT_ASSETS_DIR) / "resources/Portraits/Pictures"))
+    for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(PT_ASSETS_DIR) /
+                                                             "resources/Portraits/Pictures"))
         pictures += f.path().extension() == ".png";
     EXPECT_GT(pictures, 0u);
     EXPECT_EQ(runtime->engine().find("Canvas/Thumbnails")->childCount(), pictures)

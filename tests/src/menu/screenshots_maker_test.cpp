@@ -40,7 +40,9 @@ glm::ivec2 pngSize(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), {});
     if (b.size() < 24 || b[1] != 'P' || b[2] != 'N' || b[3] != 'G') return {0, 0};
-    auto be = [&](size_t i) { return (b[i] << 24) | (b[i + 1] << 16) | (b[i + 2] << 8) | b[i + 3]; };
+    auto be = [&](size_t i) {
+        return (b[i] << 24) | (b[i + 1] << 16) | (b[i + 2] << 8) | b[i + 3];
+    };
     return {be(16), be(20)};
 }
 
@@ -81,14 +83,16 @@ protected:
         e().step();
     }
     static std::string stampNow() {
-        const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+        const std::time_t now =
+            std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
         std::tm t{};
         localtime_r(&now, &t);
         return ScreenshotsMaker::ScreenshotFileName("", {0, 0}, t).substr(5, 14);
     }
     size_t makers() {
         size_t n = 0;
-        e().forEachObject([&](engine::Object& o) { n += o.getComponents<ScreenshotsMaker>().size(); });
+        e().forEachObject(
+            [&](engine::Object& o) { n += o.getComponents<ScreenshotsMaker>().size(); });
         return n;
     }
 
@@ -134,7 +138,8 @@ TEST_F(ScreenshotsMakerTest, OneMakerAcrossSceneLoadsAndOneScreenshotPerPress) {
     engine::LogCapture log;
     pressP();
     EXPECT_EQ(log.count("Screenshot saved to "), 1);
-    EXPECT_EQ(log.texts(engine::LogLevel::Error).size(), 0u) << "no audio source: no sound, no fuss";
+    EXPECT_EQ(log.texts(engine::LogLevel::Error).size(), 0u)
+        << "no audio source: no sound, no fuss";
 }
 
 TEST_F(ScreenshotsMakerTest, NoDataFolderIsAnErrorAndNothingIsAnnounced) {

@@ -24,8 +24,12 @@ using engine::SpriteRenderer;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-float Above(float x) { return std::nextafter(x, std::numeric_limits<float>::infinity()); }
-float Below(float x) { return std::nextafter(x, -std::numeric_limits<float>::infinity()); }
+float Above(float x) {
+    return std::nextafter(x, std::numeric_limits<float>::infinity());
+}
+float Below(float x) {
+    return std::nextafter(x, -std::numeric_limits<float>::infinity());
+}
 
 class GFXUtilsTest : public testing::Test {
 protected:
@@ -108,25 +112,24 @@ TEST_P(PointInsideTest, EdgesAndCornersAreInsideAndNaNIsOutside) {
     EXPECT_EQ(GFXUtils::IsPosInsideClippedSpriteBounds(c.pos, s), c.inside) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, PointInsideTest,
-    testing::Values(PointCase{"centre", {1, 2, 0}, true},
-                    PointCase{"left edge", {0, 2, 0}, true},
-                    PointCase{"right edge", {2, 2, 0}, true},
-                    PointCase{"bottom-left corner", {0, 1.5f, 0}, true},
-                    PointCase{"top-right corner", {2, 2.5f, 0}, true},
-                    PointCase{"depth is ignored", {1, 2, -100}, true},
-                    PointCase{"a hair left", {Below(0.0f), 2, 0}, false},
-                    PointCase{"a hair right", {Above(2.0f), 2, 0}, false},
-                    PointCase{"a hair below", {1, Below(1.5f), 0}, false},
-                    PointCase{"a hair above", {1, Above(2.5f), 0}, false},
-                    PointCase{"x not a number", {kNaN, 2, 0}, false},
-                    PointCase{"y not a number", {1, kNaN, 0}, false}));
+INSTANTIATE_TEST_SUITE_P(Points, PointInsideTest,
+                         testing::Values(PointCase{"centre", {1, 2, 0}, true},
+                                         PointCase{"left edge", {0, 2, 0}, true},
+                                         PointCase{"right edge", {2, 2, 0}, true},
+                                         PointCase{"bottom-left corner", {0, 1.5f, 0}, true},
+                                         PointCase{"top-right corner", {2, 2.5f, 0}, true},
+                                         PointCase{"depth is ignored", {1, 2, -100}, true},
+                                         PointCase{"a hair left", {Below(0.0f), 2, 0}, false},
+                                         PointCase{"a hair right", {Above(2.0f), 2, 0}, false},
+                                         PointCase{"a hair below", {1, Below(1.5f), 0}, false},
+                                         PointCase{"a hair above", {1, Above(2.5f), 0}, false},
+                                         PointCase{"x not a number", {kNaN, 2, 0}, false},
+                                         PointCase{"y not a number", {1, kNaN, 0}, false}));
 
 struct PairCase {
     const char* what;
-    glm::vec3 second;   // centre of a 1 x 1 sprite; the first is 1 x 1 at the origin
-    glm::vec3 scale2;   // its scale
+    glm::vec3 second;  // centre of a 1 x 1 sprite; the first is 1 x 1 at the origin
+    glm::vec3 scale2;  // its scale
     bool intersecting;
 };
 
@@ -188,7 +191,9 @@ TEST_F(GFXUtilsTest, FrontmostOfCollidersGoesBySortingOrderWithTiesToTheEarlier)
     engine::BoxCollider2D& bare = BareCollider("Bare", {0, 0, 0});
     Sprite("RendererBelowBare", {0, 0, 0}, {1, 1}, &bare.object());
 
-    const auto name = [](SpriteRenderer* r) { return r ? r->object().name() : std::string("none"); };
+    const auto name = [](SpriteRenderer* r) {
+        return r ? r->object().name() : std::string("none");
+    };
     using List = std::vector<engine::BoxCollider2D*>;
     EXPECT_EQ(name(GFXUtils::GetFrontmostSpriteFromColliders(List{first, tie})), "First");
     EXPECT_EQ(name(GFXUtils::GetFrontmostSpriteFromColliders(List{tie, first})), "Tie");
@@ -196,7 +201,8 @@ TEST_F(GFXUtilsTest, FrontmostOfCollidersGoesBySortingOrderWithTiesToTheEarlier)
     EXPECT_EQ(name(GFXUtils::GetFrontmostSpriteFromColliders(List{lower, first})), "First");
     EXPECT_EQ(name(GFXUtils::GetFrontmostSpriteFromColliders(List{first, lower})), "First");
     EXPECT_EQ(name(GFXUtils::GetFrontmostSpriteFromColliders(List{&bare})), "none");
-    EXPECT_EQ(name(GFXUtils::GetFrontmostSpriteFromColliders(List{&bare, nullptr, lower})), "Lower");
+    EXPECT_EQ(name(GFXUtils::GetFrontmostSpriteFromColliders(List{&bare, nullptr, lower})),
+              "Lower");
     EXPECT_EQ(name(GFXUtils::GetFrontmostSpriteFromColliders(List{})), "none");
 }
 

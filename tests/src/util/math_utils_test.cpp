@@ -249,9 +249,14 @@ TEST_F(MathUtilsTest, ArrayContainsValueInRange) {
         bool expected;
     };
     const Case cases[] = {
-        {5, 0, 2, false}, {5, 0, 3, true},  {3, 0, 1, true},  {3, 1, 3, false},
-        {4, 2, 2, false}, {4, 3, 1, false}, {4, 7, 5, false},  // an empty range touches no index,
-                                                               // even outside the array
+        {5, 0, 2, false},
+        {5, 0, 3, true},
+        {3, 0, 1, true},
+        {3, 1, 3, false},
+        {4, 2, 2, false},
+        {4, 3, 1, false},
+        {4, 7, 5, false},  // an empty range touches no index,
+                           // even outside the array
         {3, 0, 10, true},  // the search stops at the match before leaving the array
     };
     for (const Case& c : cases) {
