@@ -15,34 +15,14 @@
 #include "engine/render/image_data.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "tests/support/temp_folder.h"
 
 namespace assets_test {
 
 // A fresh assets folder under /tmp, removed with everything in it afterwards.
-class TempAssets {
+class TempAssets : public test_support::TempFolder {
 public:
-    TempAssets() {
-        char pattern[] = "/tmp/pt-assets-XXXXXX";
-        if (const char* made = ::mkdtemp(pattern)) root_ = made;
-    }
-    ~TempAssets() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    TempAssets(const TempAssets&) = delete;
-    TempAssets& operator=(const TempAssets&) = delete;
-
-    const std::filesystem::path& root() const { return root_; }
-
-    // Writes `text` to `relative` (folders made as needed).
-    void write(const std::string& relative, const std::string& text) const {
-        const auto file = root_ / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-    }
-
-private:
-    std::filesystem::path root_;
+    TempAssets() : TempFolder("pt-assets") {}
 };
 
 // "fake W H" -> a W x H texture; anything else fails to decode.

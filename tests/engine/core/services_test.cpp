@@ -25,30 +25,16 @@
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/random.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // A fresh folder under /tmp for one test, removed with everything in it afterwards.
-class TempFolder {
+class TempFolder : public test_support::TempFolder {
 public:
-    TempFolder() {
-        char pattern[] = "/tmp/pt-services-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        if (made != nullptr) path_ = made;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
+    TempFolder() : test_support::TempFolder("pt-services") {}
 };
 
 void writeRaw(const fs::path& file, const std::string& text) {

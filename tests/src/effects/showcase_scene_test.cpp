@@ -35,6 +35,7 @@
 #include "src/effects/showcase_controller.h"
 #include "src/framework/scene_objects_pool.h"
 #include "src/input/touch_screen.h"
+#include "tests/support/headless_runtime.h"
 
 namespace {
 
@@ -55,14 +56,8 @@ protected:
         engine::Preferences::shared().close();
         engine::random::seed(3);
 
-        engine::RuntimeConfig config;
-        config.headless = true;
-        config.size = {540, 960};
-        config.assetsDir = PT_ASSETS_DIR;
-        config.fixedStep = 1.0 / 60;
         std::string error;
-        engine::SdlRuntime::Failure failure{};
-        runtime = engine::SdlRuntime::create(config, error, failure);
+        runtime = test_support::StartHeadless({540, 960}, error, PT_ASSETS_DIR);
         ASSERT_TRUE(runtime) << error;
         engine::LogCapture log;
         ASSERT_TRUE(e().loadSceneNow("Showcase"));

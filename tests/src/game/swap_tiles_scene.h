@@ -1,29 +1,17 @@
 #pragma once
 // A running "GameSwapTiles" scene in a headless runtime, with helpers to touch, click and
-// drag pieces by real injected input and to read the placement back. Time runs in fixed
-// steps of 1/60 s; the shared random generator is seeded before the scene loads, so the
-// deal repeats.
+// drag pieces by real injected input and to read the placement back.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <set>
-#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/core/engine.h"
-#include "engine/core/preferences.h"
-#include "engine/core/random.h"
-#include "engine/input/input.h"
-#include "engine/render/camera.h"
-#include "engine/sdl/sdl_runtime.h"
-#include "src/audio/audio_settings.h"
 #include "src/game/game_swap_tiles.h"
-#include "src/menu/puzzle_selection.h"
-#include "tests/src/game/rotate_tiles_scene.h"
-#include "tests/src/game/scene_types.h"
+#include "tests/src/game/puzzle_scene.h"
 
 namespace game_test {
 
@@ -48,53 +36,18 @@ struct SwapTilesSteps : GameSwapTiles {
     using GameSwapTiles::StartNewGame;
 };
 
-class SwapTilesScene : public testing::Test {
+class SwapTilesScene : public PuzzleSceneTest {
 protected:
-    void SetUp() override {
-        RegisterSceneTypes();
-        PuzzleSelection::ResetForTests();
-        engine::Preferences::shared().close();
-        Audio::Settings::ResetForTests();
-    }
-    void TearDown() override {
-        runtime.reset();
-        PuzzleSelection::ResetForTests();
-        engine::Preferences::shared().close();
-        Audio::Settings::ResetForTests();
-    }
-
     // Loads the scene (after the selection, if any, has been set) and runs its first frame.
     void Start(std::uint64_t seed = 1, glm::ivec2 size = {540, 960}) {
-        engine::random::seed(seed);
-        engine::RuntimeConfig config;
-        config.headless = true;
-        config.size = size;
-        config.assetsDir = PT_ASSETS_DIR;
-        config.fixedStep = 1.0 / 60;
-        std::string error;
-        engine::SdlRuntime::Failure failure{};
-        runtime = engine::SdlRuntime::create(config, error, failure);
-        ASSERT_TRUE(runtime) << error;
-        ASSERT_TRUE(engine().loadSceneNow("GameSwapTiles"));
-        engine::Object* cam = engine().find("Main Camera");
-        ASSERT_NE(cam, nullptr);
-        game = cam->getComponent<GameSwapTiles>();
-        camera = cam->getComponent<engine::Camera>();
-        hub = cam->getComponent<TouchScreen>();
-        ASSERT_TRUE(game && camera && hub);
+        LoadScene("GameSwapTiles", seed, size);
+        game = cameraObject->getComponent<GameSwapTiles>();
+        hub = cameraObject->getComponent<TouchScreen>();
+        ASSERT_TRUE(game && hub);
         // Sounds of known names, whatever the assets folder holds.
         game->audioSwapTile = Clip("Sounds/swap");
-        const engine::FieldDesc* f = game->classDesc().findField("audioVictory");
-        ASSERT_NE(f, nullptr);
-        ASSERT_TRUE(f->set(
-            *game, engine::Value(std::shared_ptr<engine::Asset>(Clip("Sounds/victory", 1.0)))));
+        SetClipField(*game, "audioVictory", Clip("Sounds/victory", 1.0));
         Step();
-    }
-
-    engine::Engine& engine() { return runtime->engine(); }
-    engine::Input& input() { return runtime->input(); }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine().step();
     }
 
     // --- the board
@@ -151,10 +104,7 @@ protected:
     }
 
     // --- input (screen pixels, y up)
-    glm::vec2 ScreenOf(glm::vec3 world) const {
-        const glm::vec3 s = camera->worldToScreenPoint(world);
-        return {s.x, s.y};
-    }
+    using PuzzleSceneTest::ScreenOf;
     glm::vec2 ScreenOf(const SpriteRenderer* s) const { return ScreenOf(PosOf(s)); }
     // Pixels per world unit on screen.
     float PixelsPerUnit() const {
@@ -169,12 +119,6 @@ protected:
         Touch(engine::TouchPhase::Ended, pixels, finger);
     }
     void TapPiece(const SpriteRenderer* s) { TapScreen(ScreenOf(s)); }
-    void ClickMouse(glm::vec2 pixels) {
-        input().injectMouseButton(0, true, pixels);
-        Step();
-        input().injectMouseButton(0, false, pixels);
-        Step();
-    }
     // Finger down at `from`, `steps` moves in a straight line to `to`, then up at `to`.
     void DragTouch(glm::vec2 from, glm::vec2 to, int steps = 12, int finger = 1) {
         Touch(engine::TouchPhase::Began, from, finger);
@@ -194,9 +138,7 @@ protected:
         Step();
     }
 
-    std::unique_ptr<engine::SdlRuntime> runtime;
     GameSwapTiles* game = nullptr;
-    engine::Camera* camera = nullptr;
     TouchScreen* hub = nullptr;
 };
 

@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "src/menu/gui_menu.h"
 #include "tests/src/menu/menu_test_support.h"
+#include "tests/support/headless_runtime.h"
 
 namespace {
 
@@ -28,14 +29,8 @@ protected:
         PuzzleSelection::ResetForTests();
     }
     bool start(glm::ivec2 size) {
-        engine::RuntimeConfig config;
-        config.headless = true;
-        config.size = size;
-        config.assetsDir = PT_ASSETS_DIR;
-        config.fixedStep = 1.0 / 60;
         std::string error;
-        engine::SdlRuntime::Failure failure{};
-        runtime = engine::SdlRuntime::create(config, error, failure);
+        runtime = test_support::StartHeadless(size, error, PT_ASSETS_DIR);
         EXPECT_NE(runtime, nullptr) << error;
         return runtime && runtime->engine().loadSceneNow("Menu");
     }

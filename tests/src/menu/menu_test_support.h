@@ -16,6 +16,7 @@
 #include "engine/reflect/type_registry.h"
 #include "src/menu/build_settings.h"
 #include "src/menu/menu_types.h"
+#include "tests/support/temp_folder.h"
 
 namespace menutest {
 
@@ -29,28 +30,9 @@ inline constexpr const char* kSettings = R"({
     "ios": { "banner": "ios-banner", "interstitial": "ios-interstitial" } } })";
 
 // A fresh folder under /tmp, removed with everything in it afterwards.
-class TempFolder {
+class TempFolder : public test_support::TempFolder {
 public:
-    TempFolder() {
-        char pattern[] = "/tmp/pt-menu-XXXXXX";
-        if (const char* made = ::mkdtemp(pattern)) root_ = made;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& root() const { return root_; }
-    void write(const std::string& relative, const std::string& text) const {
-        const auto file = root_ / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-    }
-
-private:
-    std::filesystem::path root_;
+    TempFolder() : test_support::TempFolder("pt-menu") {}
 };
 
 // Resets the process-wide state the app shell reads, before and after a test.

@@ -14,6 +14,7 @@
 #include "engine/sdl/sdl_runtime.h"
 #include "src/menu/screenshots_maker.h"
 #include "tests/src/menu/menu_test_support.h"
+#include "tests/support/headless_runtime.h"
 
 namespace {
 
@@ -60,14 +61,8 @@ class ScreenshotsMakerTest : public testing::Test, protected menutest::CleanAppS
 protected:
     ScreenshotsMakerTest() {
         engine::paths::setDataDir(data.root());
-        engine::RuntimeConfig config;
-        config.headless = true;
-        config.size = {540, 960};
-        config.assetsDir = PT_ASSETS_DIR;
-        config.fixedStep = 1.0 / 60;
         std::string error;
-        engine::SdlRuntime::Failure failure{};
-        runtime = engine::SdlRuntime::create(config, error, failure);
+        runtime = test_support::StartHeadless({540, 960}, error, PT_ASSETS_DIR);
         EXPECT_NE(runtime, nullptr) << error;
         if (runtime) runtime->engine().setSceneSource(std::make_unique<MakerScenes>());
     }
