@@ -3,6 +3,7 @@
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "src/framework/run_instance.h"
 #include "src/menu/build_settings.h"
 
 engine::Ref<AdMobAds> AdMobAds::instance;
@@ -27,14 +28,7 @@ engine::AdsSdk* AdMobAds::Sdk() const {
 }
 
 void AdMobAds::awake() {
-    engine::Engine* e = engine();
-    if (!e) return;
-    if (instance != nullptr && instance.get() != this) {
-        e->destroy(object());
-        return;
-    }
-    e->dontDestroyOnLoad(object());
-    instance = this;
+    KeepFirstInstanceForRun(instance, *this);
 }
 
 void AdMobAds::start() {

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "src/audio/audio_settings.h"
+#include "src/framework/run_instance.h"
 
 namespace Audio {
 
@@ -23,14 +24,7 @@ void RandomAudiotrackPlayer::describe(engine::ClassBuilder<RandomAudiotrackPlaye
 }
 
 void RandomAudiotrackPlayer::OnAwake() {
-    engine::Engine* e = engine();
-    if (!e) return;
-    if (instance != nullptr && instance.get() != this) {
-        e->destroy(object());
-        return;
-    }
-    instance = this;
-    e->dontDestroyOnLoad(object());
+    if (!KeepFirstInstanceForRun(instance, *this)) return;
     if (playOnAwake && Settings::IsMusicOn()) Play();
     Settings::onMusicSettingChanged.Add(this, &RandomAudiotrackPlayer::OnMusicSettingsChanged);
     listening = true;

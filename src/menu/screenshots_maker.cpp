@@ -9,6 +9,7 @@
 #include "engine/core/paths.h"
 #include "engine/input/input.h"
 #include "engine/render/render_system.h"
+#include "src/framework/run_instance.h"
 
 engine::Ref<ScreenshotsMaker> ScreenshotsMaker::instance;
 
@@ -27,16 +28,7 @@ std::string ScreenshotsMaker::ScreenshotFileName(const std::filesystem::path& da
            std::to_string(screenPixels.y) + "_" + stamp + ".png";
 }
 
-void ScreenshotsMaker::awake() {
-    engine::Engine* e = engine();
-    if (!e) return;
-    if (instance != nullptr && instance.get() != this) {
-        e->destroy(object());
-        return;
-    }
-    instance = this;
-    e->dontDestroyOnLoad(object());
-}
+void ScreenshotsMaker::awake() { KeepFirstInstanceForRun(instance, *this); }
 
 void ScreenshotsMaker::update() {
     engine::Engine* e = engine();
