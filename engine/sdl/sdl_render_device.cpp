@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -180,7 +179,9 @@ std::unique_ptr<DeviceTexture> SdlRenderDevice::createTexture(const ImageData& i
                    std::to_string(image.width) + "x" + std::to_string(image.height));
         return nullptr;
     }
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC,
+    // A streaming texture lends out its own pixels: the picture is converted straight into
+    // them (with the software renderer they are the texture's surface), with no copy between.
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING,
                                          image.width, image.height);
     if (!tex) {
         log::error("SdlRenderDevice::createTexture(): " + sdlError("SDL_CreateTexture failed") +
@@ -188,11 +189,15 @@ std::unique_ptr<DeviceTexture> SdlRenderDevice::createTexture(const ImageData& i
                    " picture");
         return nullptr;
     }
-    std::vector<std::uint8_t> converted(image.rgba.size());
-    const int pitch = image.width * 4;
-    if (SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
-                          pitch, kTextureFormat, converted.data(), pitch) != 0 ||
-        SDL_UpdateTexture(tex, nullptr, converted.data(), pitch) != 0) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    const bool locked = SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0;
+    const bool converted =
+        locked && SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32,
+                                    image.rgba.data(), image.width * 4, kTextureFormat, pixels,
+                                    pitch) == 0;
+    if (locked) SDL_UnlockTexture(tex);
+    if (!converted) {
         log::error("SdlRenderDevice::createTexture(): " + sdlError("uploading the picture failed"));
         SDL_DestroyTexture(tex);
         return nullptr;
@@ -221,29 +226,34 @@ bool SdlRenderDevice::decodeImage(std::span<const std::uint8_t> bytes, ImageData
         error = std::string("cannot decode the picture: ") + IMG_GetError();
         return false;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        error = sdlError("cannot convert the picture");
-        return false;
+    // Straight from the decoder's format into the picture's own pixels: no second surface.
+    // Paletted pictures and those with a transparent colour key (a PNG's tRNS chunk) go
+    // through a converted surface: SDL_ConvertPixels knows neither palettes nor keys.
+    SDL_Surface* source = loaded;
+    if (SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) || SDL_HasColorKey(loaded)) {
+        source = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!source) {
+            error = sdlError("cannot convert the picture");
+            return false;
+        }
     }
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
-    const bool locked = SDL_MUSTLOCK(rgba) ? SDL_LockSurface(rgba) == 0 : true;
-    if (locked) {
-        const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-        const size_t row = static_cast<size_t>(rgba->w) * 4;
-        for (int y = 0; y < rgba->h; ++y)
-            std::memcpy(&out.rgba[y * row], src + static_cast<size_t>(y) * rgba->pitch, row);
-        if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
-    }
-    SDL_FreeSurface(rgba);
-    if (!locked) {
+    out.width = source->w;
+    out.height = source->h;
+    out.rgba.resize(static_cast<size_t>(source->w) * source->h * 4);
+    const bool locked = SDL_MUSTLOCK(source) ? SDL_LockSurface(source) == 0 : true;
+    const bool converted =
+        locked && SDL_ConvertPixels(source->w, source->h, source->format->format, source->pixels,
+                                    source->pitch, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
+                                    source->w * 4) == 0;
+    if (locked && SDL_MUSTLOCK(source)) SDL_UnlockSurface(source);
+    if (!converted) {
+        error = sdlError(locked ? "cannot convert the picture" : "cannot read the decoded picture");
+        SDL_FreeSurface(source);
         out = ImageData{};
-        error = sdlError("cannot read the decoded picture");
         return false;
     }
+    SDL_FreeSurface(source);
     return true;
 }
 
