@@ -21,6 +21,7 @@
 #include <new>
 #include <string>
 
+#include "bench/support/heap_counter.h"
 #include "engine/assets/resource_store.h"
 #include "engine/automation/options.h"
 #include "engine/core/engine.h"
@@ -37,27 +38,6 @@
 #include "src/game/game_types.h"
 #include "src/input/touch_screen.h"
 #include "src/menu/puzzle_selection.h"
-
-namespace {
-std::size_t allocations = 0;  // operator new calls so far
-}  // namespace
-
-// The counting allocator: operator new on malloc, operator delete on free. GCC 12 sees the
-// free() of memory from a (replaced) operator new and warns of a mismatch that is none.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -182,9 +162,9 @@ void TurnFrame6x6(benchmark::State& state) {
             board.engine().step();  // the tap: the turn starts
             state.ResumeTiming();
         }
-        const std::size_t before = allocations;
+        const std::size_t before = HeapAllocations();
         board.engine().step();
-        counted += allocations - before;
+        counted += HeapAllocations() - before;
     }
     state.counters["allocs/frame"] =
         static_cast<double>(counted) / static_cast<double>(state.iterations());

@@ -2,33 +2,15 @@
 // a steady frame must not allocate.
 #include <benchmark/benchmark.h>
 
-// Replacing the global allocator trips a false positive of g++ 12 in benchmark macros.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 
+#include "bench/support/heap_counter.h"
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/reflect/class_builder.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -57,13 +39,13 @@ void build(engine::Engine& e, int objects, int routines) {
 void BM_IdleFrame300(benchmark::State& state) {
     engine::Engine e;
     build(e, 300, static_cast<int>(state.range(0)));
-    const long before = g_allocations.load();
+    const long before = static_cast<long>(HeapAllocations());
     long frames = 0;
     for (auto _ : state) {
         e.step();
         ++frames;
     }
-    const long allocs = g_allocations.load() - before;
+    const long allocs = static_cast<long>(HeapAllocations()) - before;
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
     std::printf("idle frame, 300 objects, %lld waiting routines: %ld allocations in %ld frames\n",
                 static_cast<long long>(state.range(0)), allocs, frames);

@@ -2,31 +2,14 @@
 // checked components against 100 plain ones.
 #include <benchmark/benchmark.h>
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 
+#include "bench/support/heap_counter.h"
 #include "engine/core/engine.h"
 #include "src/framework/checked_component.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -81,13 +64,13 @@ void BM_RelinkThreeFields(benchmark::State& state) {
     o.addComponent<PartB>();
     o.addComponent<PartC>();
     Linked& l = o.addComponent<Linked>();
-    const long before = g_allocations.load();
+    const long before = static_cast<long>(HeapAllocations());
     long n = 0;
     for (auto _ : state) {
         l.relink();
         ++n;
     }
-    const long allocs = g_allocations.load() - before;
+    const long allocs = static_cast<long>(HeapAllocations()) - before;
     state.counters["allocs_per_link"] = static_cast<double>(allocs) / static_cast<double>(n);
 }
 BENCHMARK(BM_RelinkThreeFields);

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/heap_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -41,27 +42,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/sdl/sdl_render_device.h"
-
-namespace {
-std::size_t allocations = 0;  // operator new calls so far
-}  // namespace
-
-// The counting allocator: operator new on malloc, operator delete on free. GCC 12 sees the
-// free() of memory from a (replaced) operator new and warns of a mismatch that is none.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -285,13 +265,13 @@ void EngineRedrawFrame(benchmark::State& state) {
     EngineScene scene;
     if (!scene.build()) return state.SkipWithError("no headless device");
     scene.engine->step();  // first frame: device textures are made
-    const std::size_t before = allocations;
+    const std::size_t before = HeapAllocations();
     for (auto _ : state) {
         scene.renderSystem->invalidate();
         scene.engine->step();
     }
     state.counters["allocs/frame"] =
-        static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+        static_cast<double>(HeapAllocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(EngineRedrawFrame)->Name("Engine/RedrawFrame")->Unit(benchmark::kMillisecond);
 
@@ -299,10 +279,10 @@ void EngineIdleFrame(benchmark::State& state) {
     EngineScene scene;
     if (!scene.build()) return state.SkipWithError("no headless device");
     scene.engine->step();
-    const std::size_t before = allocations;
+    const std::size_t before = HeapAllocations();
     for (auto _ : state) scene.engine->step();
     state.counters["allocs/frame"] =
-        static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+        static_cast<double>(HeapAllocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(EngineIdleFrame)->Name("Engine/IdleFrame")->Unit(benchmark::kMicrosecond);
 

@@ -22,6 +22,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "bench/support/heap_counter.h"
 #include "engine/automation/options.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -36,27 +37,6 @@
 #include "src/game/game_types.h"
 #include "src/input/touch_screen.h"
 #include "src/menu/puzzle_selection.h"
-
-namespace {
-std::size_t allocations = 0;  // operator new calls so far
-}  // namespace
-
-// The counting allocator: operator new on malloc, operator delete on free. GCC 12 sees the
-// free() of memory from a (replaced) operator new and warns of a mismatch that is none.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -124,21 +104,21 @@ struct DragAllocations {
 void Drag(Board& board, glm::vec2 from, glm::vec2 to, DragAllocations& counted) {
     engine::Input& input = board.runtime->input();
     engine::Engine& engine = board.engine();
-    std::size_t mark = allocations;
+    std::size_t mark = HeapAllocations();
     input.injectTouch(1, engine::TouchPhase::Began, from);
     engine.step();
-    counted.down += allocations - mark;
-    mark = allocations;
+    counted.down += HeapAllocations() - mark;
+    mark = HeapAllocations();
     for (int i = 1; i <= kMoves; ++i) {
         input.injectTouch(1, engine::TouchPhase::Moved,
                           from + (to - from) * (float(i) / float(kMoves)));
         engine.step();
     }
-    counted.moves += allocations - mark;
-    mark = allocations;
+    counted.moves += HeapAllocations() - mark;
+    mark = HeapAllocations();
     input.injectTouch(1, engine::TouchPhase::Ended, to);
     engine.step();
-    counted.release += allocations - mark;
+    counted.release += HeapAllocations() - mark;
 }
 
 void WholeDrag6x6(benchmark::State& state) {
