@@ -31,22 +31,35 @@ test-asan: deps
 test: test-fast test-asan
 
 # Every benchmark of bench/, then one table of the results with the ratio of each
-# benchmark to its baseline (pairs in cmake/bench_baselines.txt).
+# benchmark to its baseline (pairs in cmake/bench_baselines.txt). bench_startup_baseline
+# is no Google Benchmark: bench_startup.sh times it and the game from outside, in windows
+# (under xvfb-run when there is no DISPLAY).
 bench: build
 	@rm -rf $(BUILD)/bench-results && mkdir -p $(BUILD)/bench-results
 	@for b in $(BUILD)/bench/bench_*; do \
 	    [ -x "$$b" ] || continue; \
+	    [ "$$(basename "$$b")" = bench_startup_baseline ] && continue; \
 	    "$$b" --benchmark_out=$(BUILD)/bench-results/$$(basename "$$b").json \
 	          --benchmark_out_format=json || exit 1; \
 	done
+	@cmake -DBUILD=$(BUILD) -DSOURCE=$(CURDIR) -DOUT=$(BUILD)/bench-results/bench_startup.json \
+	       -P cmake/BenchStartup.cmake
 	@echo
 	@cmake -DRESULTS=$(BUILD)/bench-results -DPAIRS=cmake/bench_baselines.txt -P cmake/BenchTable.cmake
 
 # The Debian package, from a release build of its own installed under /usr:
-# $(PACKAGE_BUILD)/picture-tiles_VERSION_ARCH.deb.
+# $(PACKAGE_BUILD)/picture-tiles_VERSION_ARCH.deb. It gets the hardening every Debian
+# package gets from dpkg-buildflags (stack protector, checked libc calls, relocations
+# read-only and bound at start-up); the build type keeps its own -O3, and CPack strips.
+HARDENING = DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP="-g -O2"
+PACKAGE_CXXFLAGS = $(shell $(HARDENING) dpkg-buildflags --get CPPFLAGS) \
+                   $(shell $(HARDENING) dpkg-buildflags --get CXXFLAGS)
+PACKAGE_LDFLAGS = $(shell $(HARDENING) dpkg-buildflags --get LDFLAGS)
 package: deps
 	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	      -DCMAKE_INSTALL_PREFIX=/usr -DPT_BENCH=OFF $(CMAKE_FLAGS)
+	      -DCMAKE_INSTALL_PREFIX=/usr -DPT_BENCH=OFF \
+	      -DCMAKE_CXX_FLAGS="$(PACKAGE_CXXFLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(PACKAGE_LDFLAGS)" \
+	      $(CMAKE_FLAGS)
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target picture-tiles asset_indexes app_icons install_files
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 	@ls $(PACKAGE_BUILD)/picture-tiles_*.deb

@@ -24,8 +24,7 @@ void noteFirstFrame() {
     const char* path = std::getenv("FIRST_FRAME_PROBE_FILE");
     if (!path) return;
     if (std::FILE* f = std::fopen(path, "w")) {
-        std::fprintf(f, "%lld\n",
-                     static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fprintf(f, "%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
         std::fclose(f);
     }
 }

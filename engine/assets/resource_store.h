@@ -71,7 +71,10 @@ public:
 
     // --- registration (by the layers that own the asset types) ---
     // Extensions with or without the leading dot. Registering a type again replaces it.
+    // `extensions` is moved into addLoader: clang-tidy does not follow a move into a call
+    // whose other arguments depend on T.
     template <class T>
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     void registerLoader(std::vector<std::string> extensions,
                         std::type_identity_t<Loader<T>> loader) {
         static_assert(std::is_base_of_v<Asset, T>);

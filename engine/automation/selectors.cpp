@@ -202,6 +202,17 @@ std::string countText(int n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// "[i]", the index part of a path. Appended piece by piece: GCC 12 at -O3 inlines
+// `"[" + std::to_string(i)` (a literal before a temporary string) into a memcpy it then
+// wrongly reports as overlapping (-Werror=restrict, GCC bug 105329), which breaks the
+// release build.
+std::string indexText(int i) {
+    std::string text = "[";
+    text += std::to_string(i);
+    text += ']';
+    return text;
+}
+
 // Replaces a reference value by what it points at, so that the walk can go on there.
 bool followReference(Selection& sel, const std::string& at, std::string& error) {
     if (sel.kind != Selection::Kind::Value) return true;
@@ -331,7 +342,7 @@ bool select(Engine& engine, const Selector& selector, Selection& out, std::strin
         sel.component = found;
         sel.object = &found->object();
         at = "@" + selector.startClass;
-        if (selector.startIndex != 0) at += "[" + std::to_string(selector.startIndex) + "]";
+        if (selector.startIndex != 0) at += indexText(selector.startIndex);
     } else {
         int depthLoaded = 0, depthKept = 0;
         std::string errorLoaded, errorKept;
@@ -346,8 +357,7 @@ bool select(Engine& engine, const Selector& selector, Selection& out, std::strin
         for (size_t i = 0; i < selector.path.size(); ++i) {
             if (i) at += "/";
             at += selector.path[i].name;
-            if (selector.path[i].index != 0)
-                at += "[" + std::to_string(selector.path[i].index) + "]";
+            if (selector.path[i].index != 0) at += indexText(selector.path[i].index);
         }
     }
 
@@ -360,12 +370,12 @@ bool select(Engine& engine, const Selector& selector, Selection& out, std::strin
                 break;
             case Selector::Step::Kind::Index:
                 ok = readIndex(sel, step.index, at, error);
-                at += "[" + std::to_string(step.index) + "]";
+                at += indexText(step.index);
                 break;
             case Selector::Step::Kind::Class:
                 ok = readClass(sel, step.name, step.index, at, error);
                 at += "#" + step.name;
-                if (step.index != 0) at += "[" + std::to_string(step.index) + "]";
+                if (step.index != 0) at += indexText(step.index);
                 break;
         }
         if (!ok) return false;
@@ -402,7 +412,7 @@ std::string objectPath(const Object& object) {
             if (s.get() == &object) before = same;
             ++same;
         }
-        if (same > 1) own += "[" + std::to_string(before) + "]";
+        if (same > 1) own += indexText(before);
     }
     return object.parent() ? objectPath(*object.parent()) + "/" + own : own;
 }
@@ -415,7 +425,7 @@ std::string componentPath(const Component& component) {
         if (c->classDesc().isA(desc)) ++before;
     }
     std::string out = objectPath(component.object()) + "#" + desc.name;
-    if (before > 0) out += "[" + std::to_string(before) + "]";
+    if (before > 0) out += indexText(before);
     return out;
 }
 

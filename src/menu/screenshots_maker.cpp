@@ -28,7 +28,9 @@ std::string ScreenshotsMaker::ScreenshotFileName(const std::filesystem::path& da
            std::to_string(screenPixels.y) + "_" + stamp + ".png";
 }
 
-void ScreenshotsMaker::awake() { KeepFirstInstanceForRun(instance, *this); }
+void ScreenshotsMaker::awake() {
+    KeepFirstInstanceForRun(instance, *this);
+}
 
 void ScreenshotsMaker::update() {
     engine::Engine* e = engine();

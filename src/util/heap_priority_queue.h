@@ -100,7 +100,9 @@ public:
     HeapPriorityQueue(const HeapPriorityQueue&) = delete;
     HeapPriorityQueue& operator=(const HeapPriorityQueue&) = delete;
     // Map entries keep their addresses when the map moves, so moving is safe; the source is
-    // left empty with no capacity.
+    // left empty with no capacity. Not noexcept: the source gets a fresh sentinel slot,
+    // which allocates.
+    // NOLINTNEXTLINE(performance-noexcept-move-constructor)
     HeapPriorityQueue(HeapPriorityQueue&& other)
         : numNodes(std::exchange(other.numNodes, 0)),
           nodes(std::exchange(other.nodes, std::vector<Slot>(1))),
@@ -108,6 +110,7 @@ public:
           valuesToNodes(std::move(other.valuesToNodes)) {
         other.valuesToNodes.clear();
     }
+    // NOLINTNEXTLINE(performance-noexcept-move-constructor): allocates, as above
     HeapPriorityQueue& operator=(HeapPriorityQueue&& other) {
         if (this != &other) {
             numNodes = std::exchange(other.numNodes, 0);

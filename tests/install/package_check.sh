@@ -93,7 +93,7 @@ newest=$(sed -n '1s/^picture-tiles (\([^)]*\)).*/\1/p' "$src/packaging/changelog
 
 if command -v lintian >/dev/null 2>&1; then
     # Run as root, lintian wants to be told; its exit status counts errors only.
-    lintian --allow-root --fail-on error --no-tag-display-limit "$deb" >"$work/lintian" 2>&1
+    lintian --allow-root --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1
     code=$?
     cat "$work/lintian"
     [ "$code" = 0 ] || fail "lintian reports errors"

@@ -32,7 +32,7 @@ protected:
         e.adopt(staging.release(fade));
         e.step();
     }
-    void setField(const char* name, engine::Value v) {
+    void setField(const char* name, const engine::Value& v) {
         const engine::FieldDesc* f = ScreenEffects::staticClass().findField(name);
         ASSERT_NE(f, nullptr);
         ASSERT_TRUE(f->set(*fx, v));
