@@ -2,7 +2,10 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/assets/asset_paths.h"
 #include "engine/assets/natural_order.h"
@@ -21,6 +24,9 @@ const std::string kTemplateExtension = ".json";
 // A template may refer to another template, which is built while the first one is: this
 // bounds that chain so that a long one cannot exhaust the stack.
 constexpr size_t kMaxTemplateChain = 32;
+// Worker threads of a parallel load, and files read ahead of their decoding at a time.
+constexpr unsigned kMaxLoadThreads = 4;
+constexpr size_t kParallelBatch = 32;
 
 std::string inQuotes(const std::string& s) {
     return "\"" + s + "\"";
@@ -72,8 +78,27 @@ void ResourceStore::addLoader(const std::type_info& type, std::vector<std::strin
         if (e.empty() || e.front() != '.') e.insert(e.begin(), '.');
     k.extensions = std::move(extensions);
     k.load = std::move(load);
+    k.loadFile = nullptr;
+    k.parallel = false;
+    k.threadDone = nullptr;
     k.source = nullptr;
     k.derive = nullptr;
+}
+
+void ResourceStore::addFileLoader(const std::type_info& type, std::vector<std::string> extensions,
+                                  ErasedFileLoader load) {
+    auto shared = std::make_shared<ErasedFileLoader>(std::move(load));
+    addLoader(
+        type, std::move(extensions),
+        [shared](std::span<const std::uint8_t> bytes, const std::string& path, std::string& error) {
+            return (*shared)(std::make_unique<MemoryFileStream>(
+                                 std::vector<std::uint8_t>(bytes.begin(), bytes.end())),
+                             path, error);
+        });
+    kinds_[std::type_index(type)].loadFile = [shared](std::unique_ptr<FileStream> file,
+                                                      const std::string& path, std::string& error) {
+        return (*shared)(std::move(file), path, error);
+    };
 }
 
 void ResourceStore::addDerivation(const std::type_info& type, const std::type_info& source,
@@ -93,6 +118,13 @@ void ResourceStore::addDerivation(const std::type_info& type, const std::type_in
     k.load = nullptr;
     k.source = &source;
     k.derive = std::move(derive);
+}
+
+void ResourceStore::setParallelLoads(const std::type_info& type, std::function<void()> threadDone) {
+    auto it = kinds_.find(std::type_index(type));
+    if (it == kinds_.end() || !it->second.load) return;
+    it->second.parallel = true;
+    it->second.threadDone = std::move(threadDone);
 }
 
 void ResourceStore::addPlaceholder(const std::type_info& type, ErasedPlaceholder make) {
@@ -125,6 +157,17 @@ std::shared_ptr<Asset> ResourceStore::readFile(const Kind& k, const std::type_in
         const std::string file = base + ext;
         if (!files_.exists(file)) continue;
         std::string why;
+        if (k.loadFile) {
+            auto stream = files_.open(file, why);
+            if (!stream) {
+                error = what + ": cannot read " + file + ": " + why;
+                return nullptr;
+            }
+            std::shared_ptr<Asset> asset = k.loadFile(std::move(stream), path, why);
+            if (!why.empty() || !asset)
+                error = what + ": " + file + ": " + (why.empty() ? "could not be loaded" : why);
+            return asset;
+        }
         auto bytes = files_.read(file, why);
         if (!bytes) {
             error = what + ": cannot read " + file + ": " + why;
@@ -214,12 +257,82 @@ std::vector<std::shared_ptr<Asset>> ResourceStore::loadAll(const std::type_info&
             }
     std::vector<std::string> ordered(stems.begin(), stems.end());
     sortNatural(ordered);
+    std::vector<std::string> paths;
     for (const std::string& stem : ordered) {
-        const std::string path = dir.empty() ? stem : dir + "/" + stem;
-        if (!isSafeResourcePath(path)) continue;  // a file named like "..png"
-        if (auto a = load(type, path)) out.push_back(std::move(a));
+        std::string path = dir.empty() ? stem : dir + "/" + stem;
+        if (isSafeResourcePath(path)) paths.push_back(std::move(path));  // not "..png"
     }
+    preloadInParallel(type, paths);
+    for (const std::string& path : paths)
+        if (auto a = load(type, path)) out.push_back(std::move(a));
     return out;
+}
+
+void ResourceStore::preloadInParallel(const std::type_info& type,
+                                      const std::vector<std::string>& paths) {
+    const std::type_info* fileType = &type;
+    const Kind* k = kind(type);
+    while (k && k->derive) {  // registerDerived keeps this chain finite
+        fileType = k->source;
+        k = kind(*fileType);
+    }
+    if (!k || !k->load || !k->parallel || k->loadFile) return;
+    struct Job {
+        const std::string* path;
+        std::vector<std::uint8_t> bytes;
+        std::shared_ptr<Asset> asset;
+    };
+    for (size_t first = 0; first < paths.size(); first += kParallelBatch) {
+        std::vector<Job> jobs;
+        for (size_t i = first; i < std::min(paths.size(), first + kParallelBatch); ++i) {
+            const std::string& path = paths[i];
+            if (cache_.count({std::type_index(*fileType), path})) continue;
+            for (const std::string& ext : k->extensions) {
+                const std::string file = kRoot + path + ext;
+                if (!files_.exists(file)) continue;
+                std::string why;
+                if (auto bytes = files_.read(file, why))
+                    jobs.push_back({&path, std::move(*bytes), {}});
+                break;  // the first file found is the one a single load reads
+            }
+        }
+        if (jobs.size() < 2) continue;
+        std::atomic<size_t> next{0};
+        auto work = [&] {
+            for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+                Job& job = jobs[i];
+                std::string why;
+                try {
+                    job.asset = k->load(job.bytes, *job.path, why);
+                } catch (const std::exception&) {
+                    job.asset = nullptr;
+                }
+                if (!why.empty()) job.asset = nullptr;  // loaded again one by one, reported then
+                job.bytes = {};
+            }
+        };
+        const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+        const size_t helpers = std::min<size_t>({kMaxLoadThreads, hardware, jobs.size()}) - 1;
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < helpers; ++i) {
+            try {
+                threads.emplace_back([&] {
+                    work();
+                    if (k->threadDone) k->threadDone();
+                });
+            } catch (const std::system_error&) {
+                break;  // no more threads: the ones there are do the rest
+            }
+        }
+        work();
+        for (std::thread& t : threads) t.join();
+        for (Job& job : jobs) {
+            if (!job.asset) continue;
+            job.asset->setPath(*job.path);
+            if (job.asset->name().empty()) job.asset->setName(lastPart(*job.path));
+            cache_[{std::type_index(*fileType), *job.path}] = std::move(job.asset);
+        }
+    }
 }
 
 size_t ResourceStore::releaseUnused() {

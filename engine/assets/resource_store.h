@@ -41,6 +41,7 @@
 namespace engine {
 
 class FileReader;
+class FileStream;
 class Object;
 class Scene;
 class Engine;
@@ -56,6 +57,11 @@ public:
     template <class T, class From>
     using Derivation = std::function<std::shared_ptr<T>(
         const std::shared_ptr<From>& source, const std::string& path, std::string& error)>;
+    // Makes the asset from the file opened for reading in pieces, for assets that read their
+    // file as they are used (streamed music) instead of at load.
+    template <class T>
+    using FileLoader = std::function<std::shared_ptr<T>(
+        std::unique_ptr<FileStream> file, const std::string& path, std::string& error)>;
     // A stand-in for an asset that could not be loaded.
     template <class T>
     using Placeholder = std::function<std::shared_ptr<T>()>;
@@ -83,6 +89,27 @@ public:
                                                const std::string& path, std::string& error) {
                       return std::shared_ptr<Asset>(loader(bytes, path, error));
                   });
+    }
+    // Like registerLoader, but the loader gets the open file instead of its bytes.
+    template <class T>
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
+    void registerFileLoader(std::vector<std::string> extensions,
+                            std::type_identity_t<FileLoader<T>> loader) {
+        static_assert(std::is_base_of_v<Asset, T>);
+        addFileLoader(typeid(T), std::move(extensions),
+                      [loader = std::move(loader)](std::unique_ptr<FileStream> file,
+                                                   const std::string& path, std::string& error) {
+                          return std::shared_ptr<Asset>(loader(std::move(file), path, error));
+                      });
+    }
+    // Says that T's loader may run on several threads at once (it touches nothing shared):
+    // loadAll then decodes a folder's files on a few worker threads. The files are still read
+    // on the calling thread, and the assets are cached there in name order, so what loadAll
+    // returns and logs is the same as one by one. Registering T's loader again takes this back.
+    // `threadDone`, when given, runs on each worker thread after its last load.
+    template <class T>
+    void allowParallelLoads(std::function<void()> threadDone = {}) {
+        setParallelLoads(typeid(T), std::move(threadDone));
     }
     template <class T, class From>
     void registerDerived(std::type_identity_t<Derivation<T, From>> derive) {
@@ -150,10 +177,15 @@ private:
     using ErasedDerivation = std::function<std::shared_ptr<Asset>(
         const std::shared_ptr<Asset>&, const std::string&, std::string&)>;
     using ErasedPlaceholder = std::function<std::shared_ptr<Asset>()>;
+    using ErasedFileLoader = std::function<std::shared_ptr<Asset>(
+        std::unique_ptr<FileStream>, const std::string&, std::string&)>;
 
     struct Kind {
         std::vector<std::string> extensions;  // file loader
         ErasedLoader load;
+        ErasedFileLoader loadFile;               // set for a file loader (`load` then calls it too)
+        bool parallel = false;                   // `load` may run on several threads at once
+        std::function<void()> threadDone;        // run on each worker thread at its end
         const std::type_info* source = nullptr;  // derivation
         ErasedDerivation derive;
         ErasedPlaceholder placeholder;
@@ -161,9 +193,16 @@ private:
 
     void addLoader(const std::type_info& type, std::vector<std::string> extensions,
                    ErasedLoader load);
+    void addFileLoader(const std::type_info& type, std::vector<std::string> extensions,
+                       ErasedFileLoader load);
     void addDerivation(const std::type_info& type, const std::type_info& source,
                        ErasedDerivation derive);
     void addPlaceholder(const std::type_info& type, ErasedPlaceholder make);
+    void setParallelLoads(const std::type_info& type, std::function<void()> threadDone);
+    // Decodes, on worker threads, the files of those `paths` not cached yet when the type (or
+    // the type it derives from) allows parallel loads, and caches what loads cleanly.
+    // Failures are left for the one-by-one load, which reports them.
+    void preloadInParallel(const std::type_info& type, const std::vector<std::string>& paths);
 
     const Kind* kind(const std::type_info& type) const;
     // The extensions of the file that the type is made from, following derivations.

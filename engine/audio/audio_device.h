@@ -8,6 +8,9 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
+
+#include "engine/core/file_reader.h"
 
 namespace engine {
 
@@ -37,6 +40,29 @@ public:
     // with `error` saying why, for anything it cannot read.
     virtual std::unique_ptr<AudioSamples> loadClip(std::span<const std::uint8_t> bytes,
                                                    double& lengthSeconds, std::string& error) = 0;
+    // The same from an open file. A device that streams long clips keeps the file of one
+    // and reads it only as the clip plays, so loading it reads little more than its header;
+    // short clips are read whole. This default reads every file whole.
+    virtual std::unique_ptr<AudioSamples> openClip(std::unique_ptr<FileStream> file,
+                                                   double& lengthSeconds, std::string& error) {
+        std::vector<std::uint8_t> bytes;
+        if (!readWhole(*file, bytes, error)) return nullptr;
+        return loadClip(bytes, lengthSeconds, error);
+    }
+    // Reads the whole stream into `bytes`; false with `error` set when it cannot.
+    static bool readWhole(FileStream& file, std::vector<std::uint8_t>& bytes, std::string& error) {
+        bytes.resize(static_cast<size_t>(file.size()));
+        for (size_t got = 0; got < bytes.size();) {
+            std::string why;
+            const size_t n = file.readAt(got, std::span(bytes).subspan(got), why);
+            if (n == 0) {
+                error = "cannot read the file: " + (why.empty() ? std::string("cut off") : why);
+                return false;
+            }
+            got += n;
+        }
+        return true;
+    }
 
     // Starts the samples on a free channel at `volume` (0..1), looping until stopped when
     // `loop` is set. An invalid voice when it cannot (samples of another device). A device

@@ -7,12 +7,12 @@
 namespace engine {
 
 void registerAudioLoaders(ResourceStore& store, AudioSystem& audio) {
-    store.registerLoader<AudioClip>(
+    store.registerFileLoader<AudioClip>(
         {".wav", ".ogg"},
-        [&audio](std::span<const std::uint8_t> bytes, const std::string&,
+        [&audio](std::unique_ptr<FileStream> file, const std::string&,
                  std::string& error) -> std::shared_ptr<AudioClip> {
             double length = 0;
-            auto samples = audio.device().loadClip(bytes, length, error);
+            auto samples = audio.device().openClip(std::move(file), length, error);
             if (!samples) return nullptr;
             return std::make_shared<AudioClip>(length, std::move(samples));
         });

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -36,25 +37,67 @@ std::string hex16(unsigned v) {
 constexpr unsigned kPcm = 0x0001, kMsAdpcm = 0x0002, kFloat = 0x0003, kALaw = 0x0006,
                    kMuLaw = 0x0007, kImaAdpcm = 0x0011, kExtensible = 0xFFFE;
 
-bool readWav(Bytes b, ClipInfo& out, std::string& error) {
-    std::optional<size_t> fmtAt, dataAt;
-    size_t fmtSize = 0, dataSize = 0;
+// A FileStream over bytes that someone else keeps.
+class SpanStream : public FileStream {
+public:
+    explicit SpanStream(Bytes b) : b_(b) {}
+    std::uint64_t size() const override { return b_.size(); }
+    size_t readAt(std::uint64_t offset, std::span<std::uint8_t> out, std::string&) override {
+        if (offset >= b_.size()) return 0;
+        const size_t n = std::min<size_t>(out.size(), b_.size() - static_cast<size_t>(offset));
+        std::copy_n(b_.begin() + static_cast<std::ptrdiff_t>(offset), n, out.begin());
+        return n;
+    }
+
+private:
+    Bytes b_;
+};
+
+// Reads exactly out.size() bytes at `at`.
+bool readExactly(FileStream& file, std::uint64_t at, std::span<std::uint8_t> out,
+                 std::string& error) {
+    std::string why;
+    for (size_t got = 0; got < out.size();) {
+        const size_t n = file.readAt(at + got, out.subspan(got), why);
+        if (n == 0) {
+            error = "cannot read the file: " + (why.empty() ? std::string("cut off") : why);
+            return false;
+        }
+        got += n;
+    }
+    return true;
+}
+
+// Walks the chunk headers only, so a long file costs a few small reads.
+bool readWav(FileStream& file, ClipInfo& out, std::string& error) {
+    const std::uint64_t total = file.size();
+    std::optional<std::uint64_t> fmtAt, dataAt;
+    size_t fmtSize = 0;
+    std::uint64_t dataSize = 0;
+    std::vector<std::uint8_t> fmt;
     std::optional<std::uint32_t> factFrames;
+    std::uint8_t header[8];
     // Chunks follow the 12-byte RIFF header, each padded to an even size.
-    for (size_t at = 12; at + 8 <= b.size();) {
-        const size_t size = le32(b, at + 4);
-        const size_t body = at + 8;
-        const size_t avail = std::min(size, b.size() - body);
-        if (tagAt(b, at, "fmt ") && !fmtAt) {
+    for (std::uint64_t at = 12; at + 8 <= total;) {
+        if (!readExactly(file, at, header, error)) return false;
+        const Bytes h(header);
+        const std::uint64_t size = le32(h, 4);
+        const std::uint64_t body = at + 8;
+        const std::uint64_t avail = std::min(size, total - body);
+        if (tagAt(h, 0, "fmt ") && !fmtAt) {
             fmtAt = body;
-            fmtSize = avail;
-        } else if (tagAt(b, at, "fact") && avail >= 4) {
-            factFrames = le32(b, body);
-        } else if (tagAt(b, at, "data") && !dataAt) {
+            fmtSize = static_cast<size_t>(avail);
+            fmt.resize(std::min<size_t>(fmtSize, 64));  // the fields read below lie within
+            if (!readExactly(file, body, fmt, error)) return false;
+        } else if (tagAt(h, 0, "fact") && avail >= 4) {
+            std::uint8_t frames[4];
+            if (!readExactly(file, body, frames, error)) return false;
+            factFrames = le32(Bytes(frames), 0);
+        } else if (tagAt(h, 0, "data") && !dataAt) {
             dataAt = body;
             dataSize = avail;  // a cut-off file plays what it holds
         }
-        if (size > b.size() - body) break;
+        if (size > total - body) break;
         at = body + size + (size & 1);
     }
     if (!fmtAt || fmtSize < 16) {
@@ -65,7 +108,8 @@ bool readWav(Bytes b, ClipInfo& out, std::string& error) {
         error = "WAV file without a data chunk";
         return false;
     }
-    const size_t f = *fmtAt;
+    const Bytes b(fmt);
+    const size_t f = 0;
     unsigned tag = le16(b, f);
     const unsigned channels = le16(b, f + 2);
     const std::uint32_t rate = le32(b, f + 4);
@@ -116,6 +160,7 @@ bool readWav(Bytes b, ClipInfo& out, std::string& error) {
 // ------------------------------------------------------------------------------- Ogg
 
 constexpr std::uint64_t kNoGranule = ~std::uint64_t(0);
+constexpr std::uint64_t kMaxOggBytes = std::uint64_t(1) << 31;
 
 struct OggPage {
     std::uint64_t granule;
@@ -172,11 +217,28 @@ bool readOgg(Bytes b, ClipInfo& out, std::string& error) {
 }  // namespace
 
 bool readClipInfo(std::span<const std::uint8_t> bytes, ClipInfo& out, std::string& error) {
+    SpanStream stream(bytes);
+    return readClipInfo(stream, out, error);
+}
+
+bool readClipInfo(FileStream& file, ClipInfo& out, std::string& error) {
     out = ClipInfo{};
-    if (bytes.size() >= 12 && tagAt(bytes, 0, "RIFF") && tagAt(bytes, 8, "WAVE"))
-        return readWav(bytes, out, error);
-    if (tagAt(bytes, 0, "OggS")) return readOgg(bytes, out, error);
-    error = bytes.empty() ? "empty file" : "neither a WAV nor an Ogg file";
+    std::uint8_t head[12] = {};
+    const size_t n = static_cast<size_t>(std::min<std::uint64_t>(file.size(), sizeof head));
+    if (!readExactly(file, 0, std::span(head, n), error)) return false;
+    const Bytes h(head, n);
+    if (n >= 12 && tagAt(h, 0, "RIFF") && tagAt(h, 8, "WAVE")) return readWav(file, out, error);
+    if (tagAt(h, 0, "OggS")) {
+        // An Ogg stream's length is in its last page: read the pages whole.
+        if (file.size() > kMaxOggBytes) {
+            error = "Ogg file too large";
+            return false;
+        }
+        std::vector<std::uint8_t> bytes(static_cast<size_t>(file.size()));
+        if (!readExactly(file, 0, bytes, error)) return false;
+        return readOgg(bytes, out, error);
+    }
+    error = n == 0 ? "empty file" : "neither a WAV nor an Ogg file";
     return false;
 }
 

@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "engine/core/file_reader.h"
+
 namespace engine {
 
 enum class ClipFormat { Wav, OggVorbis, OggOpus };
@@ -22,5 +24,8 @@ struct ClipInfo {
 // False, with `error` saying what is wrong, for anything that is not a readable WAV or Ogg
 // Vorbis/Opus file.
 bool readClipInfo(std::span<const std::uint8_t> bytes, ClipInfo& out, std::string& error);
+// The same from an open file, reading only what it needs: a WAV file's chunk headers and
+// format (a few small reads whatever its length), an Ogg file whole.
+bool readClipInfo(FileStream& file, ClipInfo& out, std::string& error);
 
 }  // namespace engine

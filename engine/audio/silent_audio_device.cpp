@@ -13,6 +13,15 @@ std::unique_ptr<AudioSamples> SilentAudioDevice::loadClip(std::span<const std::u
     return std::make_unique<AudioSamples>();
 }
 
+std::unique_ptr<AudioSamples> SilentAudioDevice::openClip(std::unique_ptr<FileStream> file,
+                                                          double& lengthSeconds,
+                                                          std::string& error) {
+    ClipInfo info;
+    if (!readClipInfo(*file, info, error)) return nullptr;
+    lengthSeconds = info.lengthSeconds();
+    return std::make_unique<AudioSamples>();
+}
+
 AudioVoice SilentAudioDevice::play(const AudioSamples&, float, bool) {
     return AudioVoice{0, nextSerial_++};
 }

@@ -11,6 +11,9 @@ public:
     bool isSilent() const override { return true; }
     std::unique_ptr<AudioSamples> loadClip(std::span<const std::uint8_t> bytes,
                                            double& lengthSeconds, std::string& error) override;
+    // Reads only what the clip's length needs (a WAV file's header).
+    std::unique_ptr<AudioSamples> openClip(std::unique_ptr<FileStream> file, double& lengthSeconds,
+                                           std::string& error) override;
     AudioVoice play(const AudioSamples& samples, float volume, bool loop) override;
     void stop(AudioVoice) override {}
     void setVolume(AudioVoice, float) override {}

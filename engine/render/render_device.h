@@ -55,6 +55,11 @@ public:
     // Decodes PNG or JPEG bytes. False, with `error` saying why, for anything else.
     virtual bool decodeImage(std::span<const std::uint8_t> bytes, ImageData& out,
                              std::string& error) = 0;
+    // True when decodeImage may run on several threads at once (the resource store then
+    // decodes a folder of pictures in parallel).
+    virtual bool decodesOnAnyThread() const { return false; }
+    // Called on such a thread, other than the main one, when it will decode no more.
+    virtual void endDecodingThread() {}
 
     // Opens a TrueType font from its bytes (kept alive by the caller) at a pixel size.
     virtual std::unique_ptr<DeviceFont> openFont(std::span<const std::uint8_t> bytes, int pixelSize,

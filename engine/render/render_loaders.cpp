@@ -16,6 +16,10 @@ void registerRenderLoaders(ResourceStore& store, RenderDevice& device) {
             if (!device.decodeImage(bytes, image, error)) return std::shared_ptr<Texture>();
             return std::make_shared<Texture>(std::move(image));
         });
+    // Decoding touches nothing shared: the SDL device's decoder (SDL_image, set up when the
+    // device opened) is safe on several threads.
+    if (device.decodesOnAnyThread())
+        store.allowParallelLoads<Texture>([&device] { device.endDecodingThread(); });
     store.registerPlaceholder<Texture>(
         [] { return std::make_shared<Texture>(ImageData::placeholder(), true); });
     store.registerDerived<Sprite, Texture>([](const std::shared_ptr<Texture>& texture,

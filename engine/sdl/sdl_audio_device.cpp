@@ -46,20 +46,83 @@ private:
     std::shared_ptr<SdlAudioDevice::Session> session_;
 };
 
-// A streamed clip: its file bytes, which the mixer's music decoder reads as it plays.
+// A FileStream seen through SDL_RWops, so that the mixer's music decoder reads the file
+// piece by piece as it plays (from the audio thread; nothing else reads it once loaded).
+class StreamReader {
+public:
+    explicit StreamReader(std::unique_ptr<FileStream> file) : file_(std::move(file)) {}
+
+    // A reader the mixer owns and closes; it reads through this object, which must outlive it.
+    SDL_RWops* makeRw() {
+        SDL_RWops* rw = SDL_AllocRW();
+        if (!rw) return nullptr;
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->size = &size;
+        rw->seek = &seek;
+        rw->read = &read;
+        rw->write = &write;
+        rw->close = &close;
+        rw->hidden.unknown.data1 = this;
+        position_ = 0;
+        return rw;
+    }
+
+private:
+    static StreamReader& self(SDL_RWops* rw) {
+        return *static_cast<StreamReader*>(rw->hidden.unknown.data1);
+    }
+    static Sint64 SDLCALL size(SDL_RWops* rw) {
+        return static_cast<Sint64>(self(rw).file_->size());
+    }
+    static Sint64 SDLCALL seek(SDL_RWops* rw, Sint64 offset, int whence) {
+        StreamReader& r = self(rw);
+        const Sint64 base = whence == RW_SEEK_SET   ? 0
+                            : whence == RW_SEEK_CUR ? r.position_
+                                                    : static_cast<Sint64>(r.file_->size());
+        if (offset < -base) return SDL_SetError("seek before the start of the file");
+        r.position_ = base + offset;
+        return r.position_;
+    }
+    static size_t SDLCALL read(SDL_RWops* rw, void* ptr, size_t size, size_t count) {
+        StreamReader& r = self(rw);
+        if (size == 0 || count == 0) return 0;
+        std::string error;
+        const size_t got =
+            r.file_->readAt(static_cast<std::uint64_t>(r.position_),
+                            std::span(static_cast<std::uint8_t*>(ptr), size * count), error);
+        if (got == 0 && !error.empty()) SDL_SetError("%s", error.c_str());
+        const size_t whole = got / size;
+        r.position_ += static_cast<Sint64>(whole * size);
+        return whole;
+    }
+    static size_t SDLCALL write(SDL_RWops*, const void*, size_t, size_t) {
+        SDL_SetError("a sound file is read-only");
+        return 0;
+    }
+    static int SDLCALL close(SDL_RWops* rw) {
+        SDL_FreeRW(rw);
+        return 0;
+    }
+
+    std::unique_ptr<FileStream> file_;
+    Sint64 position_ = 0;
+};
+
+// A streamed clip: its open file, which the mixer's music decoder reads as it plays. Opening
+// the decoder reads only the file's header; no copy of the file is kept.
 class SdlStream : public AudioSamples {
 public:
-    SdlStream(std::vector<std::uint8_t> bytes, std::shared_ptr<SdlAudioDevice::Session> session)
-        : bytes_(std::move(bytes)), session_(std::move(session)) {}
+    SdlStream(std::unique_ptr<FileStream> file, std::shared_ptr<SdlAudioDevice::Session> session)
+        : reader_(std::move(file)), session_(std::move(session)) {}
     ~SdlStream() override {
         if (music_) Mix_FreeMusic(music_);  // halts the stream if it plays this clip
     }
     SdlStream(const SdlStream&) = delete;
     SdlStream& operator=(const SdlStream&) = delete;
 
-    // Opens the decoder over the kept bytes; false with `error` set when it cannot.
+    // Opens the decoder over the file; false with `error` set when it cannot.
     bool open(std::string& error) {
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
+        SDL_RWops* rw = reader_.makeRw();
         music_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;  // the music closes the reader
         if (music_) return true;
         error = Mix_GetError();
@@ -70,7 +133,7 @@ public:
     const SdlAudioDevice::Session* session() const { return session_.get(); }
 
 private:
-    std::vector<std::uint8_t> bytes_;
+    StreamReader reader_;
     Mix_Music* music_ = nullptr;
     std::shared_ptr<SdlAudioDevice::Session> session_;
 };
@@ -126,8 +189,34 @@ std::unique_ptr<AudioSamples> SdlAudioDevice::loadClip(std::span<const std::uint
     }
     if (info.lengthSeconds() > streamAfterSeconds_) {
         lengthSeconds = info.lengthSeconds();
-        return loadStream(bytes, error);
+        return loadStream(std::make_unique<MemoryFileStream>(
+                              std::vector<std::uint8_t>(bytes.begin(), bytes.end())),
+                          error);
     }
+    return loadChunk(bytes, info, lengthSeconds, error);
+}
+
+std::unique_ptr<AudioSamples> SdlAudioDevice::openClip(std::unique_ptr<FileStream> file,
+                                                       double& lengthSeconds, std::string& error) {
+    ClipInfo info;
+    if (!readClipInfo(*file, info, error)) return nullptr;
+    if (info.lengthSeconds() > streamAfterSeconds_) {
+        lengthSeconds = info.lengthSeconds();
+        return loadStream(std::move(file), error);
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!readWhole(*file, bytes, error)) return nullptr;
+    file.reset();
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+        error = "sound file too large";
+        return nullptr;
+    }
+    return loadChunk(bytes, info, lengthSeconds, error);
+}
+
+std::unique_ptr<AudioSamples> SdlAudioDevice::loadChunk(std::span<const std::uint8_t> bytes,
+                                                        const ClipInfo& info, double& lengthSeconds,
+                                                        std::string& error) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     if (!chunk) {
@@ -141,10 +230,9 @@ std::unique_ptr<AudioSamples> SdlAudioDevice::loadClip(std::span<const std::uint
     return std::make_unique<SdlSamples>(chunk, session_);
 }
 
-std::unique_ptr<AudioSamples> SdlAudioDevice::loadStream(std::span<const std::uint8_t> bytes,
+std::unique_ptr<AudioSamples> SdlAudioDevice::loadStream(std::unique_ptr<FileStream> file,
                                                          std::string& error) {
-    auto stream = std::make_unique<SdlStream>(std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
-                                              session_);
+    auto stream = std::make_unique<SdlStream>(std::move(file), session_);
     if (!stream->open(error)) return nullptr;
     return stream;
 }

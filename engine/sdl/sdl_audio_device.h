@@ -2,10 +2,11 @@
 // SdlAudioDevice: the AudioDevice on SDL_mixer. Short clips are decoded whole into mixer
 // chunks (WAV and Ogg, from memory); each such sound plays on a mixer channel of its own, and
 // more channels are allocated when all are busy. Clips longer than the streaming threshold
-// (background music) keep only their file bytes and are decoded as they play, through the
+// (background music) keep only their file and are decoded as they play, through the
 // mixer's single music stream: a decoded two-minute track at the mixer's 44.1 kHz stereo
-// would take over 20 MB, its file a quarter of that. Only one streamed clip sounds at a
-// time; starting another ends the first.
+// would take over 20 MB, its file a quarter of that. Loaded with openClip, such a clip keeps
+// the file open and reads it as it plays (loading reads its header only); from bytes it keeps
+// a copy of them. Only one streamed clip sounds at a time; starting another ends the first.
 //
 //     auto device = SdlAudioDevice::open();          // nullptr (logged) without sound
 //     engine.addSubsystem(std::make_unique<AudioSystem>(std::move(device)));
@@ -18,6 +19,8 @@
 #include "engine/audio/audio_device.h"
 
 namespace engine {
+
+struct ClipInfo;
 
 class SdlAudioDevice : public AudioDevice {
 public:
@@ -32,6 +35,10 @@ public:
     bool isSilent() const override { return false; }
     std::unique_ptr<AudioSamples> loadClip(std::span<const std::uint8_t> bytes,
                                            double& lengthSeconds, std::string& error) override;
+    // A streamed clip keeps its file open and reads it as it plays: loading reads only its
+    // header. Short clips are read whole and decoded.
+    std::unique_ptr<AudioSamples> openClip(std::unique_ptr<FileStream> file, double& lengthSeconds,
+                                           std::string& error) override;
     AudioVoice play(const AudioSamples& samples, float volume, bool loop) override;
     void stop(AudioVoice voice) override;
     void setVolume(AudioVoice voice, float volume) override;
@@ -51,8 +58,10 @@ private:
     static constexpr int kStreamChannel = 1 << 30;
 
     SdlAudioDevice(std::shared_ptr<Session> session, double streamAfterSeconds);
-    std::unique_ptr<AudioSamples> loadStream(std::span<const std::uint8_t> bytes,
-                                             std::string& error);
+    std::unique_ptr<AudioSamples> loadStream(std::unique_ptr<FileStream> file, std::string& error);
+    std::unique_ptr<AudioSamples> loadChunk(std::span<const std::uint8_t> bytes,
+                                            const ClipInfo& info, double& lengthSeconds,
+                                            std::string& error);
     bool owns(AudioVoice voice) const;
     int freeChannel();
 

@@ -21,6 +21,8 @@ public:
                                                   std::string& error) override;
     bool exists(const std::string& path) override;
     std::vector<std::string> list(const std::string& folder) override;
+    // Keeps SDL's file open and reads it where asked (also inside an Android package).
+    std::unique_ptr<FileStream> open(const std::string& path, std::string& error) override;
 
 private:
     std::string full(const std::string& path) const;

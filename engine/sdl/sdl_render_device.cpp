@@ -193,9 +193,9 @@ std::unique_ptr<DeviceTexture> SdlRenderDevice::createTexture(const ImageData& i
     int pitch = 0;
     const bool locked = SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0;
     const bool converted =
-        locked && SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32,
-                                    image.rgba.data(), image.width * 4, kTextureFormat, pixels,
-                                    pitch) == 0;
+        locked &&
+        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                          image.width * 4, kTextureFormat, pixels, pitch) == 0;
     if (locked) SDL_UnlockTexture(tex);
     if (!converted) {
         log::error("SdlRenderDevice::createTexture(): " + sdlError("uploading the picture failed"));
@@ -203,6 +203,10 @@ std::unique_ptr<DeviceTexture> SdlRenderDevice::createTexture(const ImageData& i
         return nullptr;
     }
     return wrap(tex, image.width, image.height);
+}
+
+void SdlRenderDevice::endDecodingThread() {
+    SDL_TLSCleanup();
 }
 
 bool SdlRenderDevice::decodeImage(std::span<const std::uint8_t> bytes, ImageData& out,

@@ -47,6 +47,10 @@ public:
     std::unique_ptr<DeviceTexture> createTexture(const ImageData& image) override;
     bool decodeImage(std::span<const std::uint8_t> bytes, ImageData& out,
                      std::string& error) override;
+    // SDL_image's decoders (initialised when the device opens) keep no shared state.
+    bool decodesOnAnyThread() const override { return true; }
+    // Frees SDL's per-thread error text, which SDL frees by itself only on its own threads.
+    void endDecodingThread() override;
     std::unique_ptr<DeviceFont> openFont(std::span<const std::uint8_t> bytes, int pixelSize,
                                          std::string& error) override;
     std::unique_ptr<DeviceTexture> renderText(DeviceFont& font, std::string_view utf8) override;

@@ -4,7 +4,10 @@
 // tested with the scene files (scene_file_test.cpp).
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -136,6 +139,45 @@ TEST_F(ResourceStoreTest, LoadAllInNaturalOrder) {
             "ResourceStore: Texture \"Thumbs/bad\": resources/Thumbs/bad.png: not a fake image"});
     EXPECT_EQ(store.loadAll<Sprite>("Thumbs")[0], sprites[0]) << "the same cached sprites";
     EXPECT_TRUE(store.loadAll<Sprite>("Nowhere").empty());
+}
+
+// A loader that allows parallel loads gives what one-by-one loading gives: the same assets in
+// the same order, the same error for a broken file, and cached under their paths.
+TEST_F(ResourceStoreTest, LoadAllDecodesInParallelWithTheSameResult) {
+    for (int i = 0; i < 12; ++i)
+        folder.write("resources/Thumbs/" + std::to_string(i) + ".png",
+                     "fake " + std::to_string(i + 1) + " 4");
+    folder.write("resources/Thumbs/bad.png", "junk");
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    store.registerLoader<Texture>({".png"}, [&](std::span<const std::uint8_t> bytes,
+                                                const std::string& path, std::string& error) {
+        {
+            std::lock_guard lock(mutex);
+            threads.insert(std::this_thread::get_id());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return assets_test::decodeFake(bytes, path, error);
+    });
+    store.allowParallelLoads<Texture>();
+
+    LogCapture log;
+    auto sprites = store.loadAll<Sprite>("Thumbs");
+    ASSERT_EQ(sprites.size(), 13u);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(sprites[size_t(i)]->name(), std::to_string(i));
+        EXPECT_EQ(sprites[size_t(i)]->rect().width, i + 1);
+        EXPECT_EQ(store.load<Texture>("Thumbs/" + std::to_string(i)),
+                  sprites[size_t(i)]->texture());
+    }
+    EXPECT_TRUE(sprites.back()->texture()->isPlaceholder());
+    EXPECT_EQ(
+        log.texts(LogLevel::Error),
+        Errors{
+            "ResourceStore: Texture \"Thumbs/bad\": resources/Thumbs/bad.png: not a fake image"});
+    if (std::thread::hardware_concurrency() > 1) {
+        EXPECT_GT(threads.size(), 1u);
+    }
 }
 
 TEST_F(ResourceStoreTest, ReleaseUnusedDropsWhatNothingHolds) {

@@ -127,6 +127,20 @@ TEST(SilentAudioDevice, LoadsLengthsAndRefusesWhatItCannotRead) {
     EXPECT_DOUBLE_EQ(length, 0.8);
     EXPECT_EQ(device.loadClip(Bytes{1, 2, 3}, length, error), nullptr);
     EXPECT_FALSE(error.empty());
+    // The same from an open file: WAV and Ogg, and a WAV cut off inside its header.
+    auto open = [&](Bytes bytes) {
+        error.clear();
+        return device.openClip(std::make_unique<engine::MemoryFileStream>(std::move(bytes)), length,
+                               error);
+    };
+    EXPECT_NE(open(audio_test::toneWav(0.8)), nullptr) << error;
+    EXPECT_DOUBLE_EQ(length, 0.8);
+    EXPECT_NE(open(readFixture("tone_quarter_second.ogg")), nullptr) << error;
+    EXPECT_NEAR(length, 0.25, 1e-3);
+    Bytes cut = audio_test::toneWav(0.8);
+    cut.resize(30);
+    EXPECT_EQ(open(cut), nullptr);
+    EXPECT_FALSE(error.empty());
 }
 
 }  // namespace

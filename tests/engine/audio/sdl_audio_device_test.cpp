@@ -225,6 +225,53 @@ TEST_F(SdlAudioStreamTest, StreamsRefuseWhatTheyCannotDecodeAndMayOutliveTheDevi
     EXPECT_TRUE(device->isPlaying(device->play(*again, 1, false)));
 }
 
+// A file that counts the bytes read from it.
+class CountingFile : public engine::FileStream {
+public:
+    explicit CountingFile(Bytes bytes, size_t* read) : file_(std::move(bytes)), read_(read) {}
+    std::uint64_t size() const override { return file_.size(); }
+    size_t readAt(std::uint64_t offset, std::span<std::uint8_t> out, std::string& error) override {
+        const size_t n = file_.readAt(offset, out, error);
+        *read_ += n;
+        return n;
+    }
+
+private:
+    engine::MemoryFileStream file_;
+    size_t* read_;
+};
+
+TEST_F(SdlAudioStreamTest, ALongClipFromItsFileReadsOnlyItsHeaderUntilItPlays) {
+    const Bytes wav = audio_test::toneWav(0.6);
+    size_t read = 0;
+    double length = 0;
+    std::string error;
+    auto samples = device->openClip(std::make_unique<CountingFile>(wav, &read), length, error);
+    ASSERT_NE(samples, nullptr) << error;
+    EXPECT_NEAR(length, 0.6, 1e-3);
+    EXPECT_LT(read, 1024u) << "of a " << wav.size() << "-byte file";
+    const engine::AudioVoice voice = device->play(*samples, 1, true);
+    ASSERT_TRUE(engine::SdlAudioDevice::isStreamed(voice));
+    SDL_Delay(900);  // longer than the clip: it loops
+    EXPECT_TRUE(device->isPlaying(voice));
+    EXPECT_GT(read, wav.size()) << "the file is read as it plays, and again when it loops";
+    device->stop(voice);
+    EXPECT_FALSE(device->isPlaying(voice));
+
+    // Short clips are read whole and play on a channel; what the mixer refuses is refused.
+    auto chunk = device->openClip(
+        std::make_unique<engine::MemoryFileStream>(audio_test::toneWav(0.2)), length, error);
+    ASSERT_NE(chunk, nullptr) << error;
+    EXPECT_FALSE(engine::SdlAudioDevice::isStreamed(device->play(*chunk, 1, false)));
+    audio_test::WavFormat twelveBit{1, 1, 22050, 12, 22050, 1};
+    Bytes refused = audio_test::wav(twelveBit);
+    refused[32] = 2;  // see RefusesWhatItCannotDecode
+    error.clear();
+    EXPECT_EQ(device->openClip(std::make_unique<engine::MemoryFileStream>(refused), length, error),
+              nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
 TEST(SdlAudioDeviceOpen, AFailedOpenIsReportedAndTheGameRunsSilently) {
     engine::LogCapture log;
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
