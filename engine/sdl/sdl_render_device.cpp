@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -22,18 +24,26 @@ constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 class SdlDeviceTexture : public DeviceTexture {
 public:
-    SdlDeviceTexture(SDL_Texture* texture, int w, int h, std::shared_ptr<bool> rendererAlive)
-        : texture_(texture), width_(w), height_(h), rendererAlive_(std::move(rendererAlive)) {}
+    SdlDeviceTexture(SDL_Texture* texture, int w, int h, std::shared_ptr<bool> rendererAlive,
+                     bool opaque = false)
+        : texture_(texture),
+          width_(w),
+          height_(h),
+          opaque_(opaque),
+          rendererAlive_(std::move(rendererAlive)) {}
     ~SdlDeviceTexture() override {
         if (*rendererAlive_) SDL_DestroyTexture(texture_);
     }
     int width() const override { return width_; }
     int height() const override { return height_; }
     SDL_Texture* get() const { return *rendererAlive_ ? texture_ : nullptr; }
+    // Every texel has full alpha: blending it unmodulated gives the texel itself.
+    bool opaque() const { return opaque_; }
 
 private:
     SDL_Texture* texture_;
     int width_, height_;
+    bool opaque_;
     std::shared_ptr<bool> rendererAlive_;
 };
 
@@ -72,6 +82,36 @@ std::string sdlError(const char* what) {
 }
 
 // The renderer's output must accept target textures for screenshots larger than the window.
+// Repacks RGBA bytes into ARGB8888 texels (one 32-bit value each, alpha in the high byte),
+// what SDL_ConvertPixels does for this pair, without its generic per-pixel blitter. Returns
+// whether every texel is opaque. Little-endian only: RGBA bytes read as one value are ABGR.
+bool packArgb(const ImageData& image, void* pixels, int pitch) {
+    std::uint32_t alphaAnd = 0xff000000u;
+    const size_t rowBytes = static_cast<size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint8_t* in = image.rgba.data() + rowBytes * static_cast<size_t>(y);
+        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
+                                                     static_cast<size_t>(pitch) * y);
+        int x = 0;
+        for (; x + 2 <= image.width; x += 2) {  // two texels at a time
+            std::uint64_t abgr;
+            std::memcpy(&abgr, in + static_cast<size_t>(x) * 4, 8);
+            const std::uint64_t argb = (abgr & 0xff00ff00ff00ff00u) |
+                                       (abgr & 0x000000ff000000ffu) << 16 |
+                                       (abgr >> 16 & 0x000000ff000000ffu);
+            std::memcpy(out + x, &argb, 8);
+            alphaAnd &= static_cast<std::uint32_t>(abgr) & static_cast<std::uint32_t>(abgr >> 32);
+        }
+        for (; x < image.width; ++x) {
+            std::uint32_t abgr;
+            std::memcpy(&abgr, in + static_cast<size_t>(x) * 4, 4);
+            out[x] = (abgr & 0xff00ff00u) | (abgr & 0xffu) << 16 | (abgr >> 16 & 0xffu);
+            alphaAnd &= abgr;
+        }
+    }
+    return (alphaAnd & 0xff000000u) == 0xff000000u;
+}
+
 bool checkRenderer(SDL_Renderer* renderer, std::string& error) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) != 0) {
@@ -158,10 +198,11 @@ SdlRenderDevice::~SdlRenderDevice() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-std::unique_ptr<DeviceTexture> SdlRenderDevice::wrap(SDL_Texture* texture, int w, int h) const {
+std::unique_ptr<DeviceTexture> SdlRenderDevice::wrap(SDL_Texture* texture, int w, int h,
+                                                     bool opaque) const {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::make_unique<SdlDeviceTexture>(texture, w, h, alive_);
+    return std::make_unique<SdlDeviceTexture>(texture, w, h, alive_, opaque);
 }
 
 // --------------------------------------------------------------------------- resources
@@ -191,18 +232,27 @@ std::unique_ptr<DeviceTexture> SdlRenderDevice::createTexture(const ImageData& i
     }
     void* pixels = nullptr;
     int pitch = 0;
-    const bool locked = SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0;
-    const bool converted =
-        locked &&
-        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
-                          image.width * 4, kTextureFormat, pixels, pitch) == 0;
-    if (locked) SDL_UnlockTexture(tex);
+    if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0 || pitch < image.width * 4) {
+        log::error("SdlRenderDevice::createTexture(): " + sdlError("uploading the picture failed"));
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    static_assert(kTextureFormat == SDL_PIXELFORMAT_ARGB8888, "packArgb writes ARGB8888");
+    bool opaque = false;
+    bool converted = true;
+    if constexpr (SDL_BYTEORDER == SDL_LIL_ENDIAN)
+        opaque = packArgb(image, pixels, pitch);
+    else
+        converted =
+            SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                              image.width * 4, kTextureFormat, pixels, pitch) == 0;
+    SDL_UnlockTexture(tex);
     if (!converted) {
         log::error("SdlRenderDevice::createTexture(): " + sdlError("uploading the picture failed"));
         SDL_DestroyTexture(tex);
         return nullptr;
     }
-    return wrap(tex, image.width, image.height);
+    return wrap(tex, image.width, image.height, opaque);
 }
 
 void SdlRenderDevice::endDecodingThread() {
@@ -313,10 +363,12 @@ void SdlRenderDevice::drawTriangles(const DeviceTexture* texture,
                                     std::span<const Vertex2D> vertices,
                                     std::span<const int> indices) {
     SDL_Texture* tex = nullptr;
+    bool opaque = false;
     if (texture) {
         const auto* t = dynamic_cast<const SdlDeviceTexture*>(texture);
         tex = t ? t->get() : nullptr;
         if (!tex) return;  // made by another device, or its renderer is gone
+        opaque = t->opaque();
     }
     const int nIndices = static_cast<int>(std::min<size_t>(indices.size(), INT_MAX));
     if (vertices.empty() || vertices.size() > static_cast<size_t>(INT_MAX) ||
@@ -332,8 +384,17 @@ void SdlRenderDevice::drawTriangles(const DeviceTexture* texture,
         drawSdlQuad(renderer_, tex, texture ? texture->width() : 0, texture ? texture->height() : 0,
                     vertices_.data()))
         return;
+    // Opaque texels under white opaque vertices blend to themselves, so the triangles are
+    // copied without blending: the same pixels, and SDL's rasteriser then copies texels
+    // instead of blending each one (the blend mode is taken when the draw is queued).
+    const bool unblended =
+        opaque && std::all_of(vertices_.begin(), vertices_.end(), [](const SDL_Vertex& v) {
+            return v.color.r == 255 && v.color.g == 255 && v.color.b == 255 && v.color.a == 255;
+        });
+    if (unblended) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices.empty() ? nullptr : indices.data(), nIndices);
+    if (unblended) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderDevice::fillRect(const PixelRect& rect, Color color) {

@@ -69,7 +69,8 @@ private:
     SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface,
                     std::shared_ptr<SdlTtfLibrary> ttf);
     // Owns `texture` from now on.
-    std::unique_ptr<DeviceTexture> wrap(SDL_Texture* texture, int w, int h) const;
+    std::unique_ptr<DeviceTexture> wrap(SDL_Texture* texture, int w, int h,
+                                        bool opaque = false) const;
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;  // headless only

@@ -235,6 +235,58 @@ TEST(SdlQuadTest, TintedTurnedPicturesAndGradientsKeepTheirColours) {
     EXPECT_TRUE(near(pixelAt(out, 50, 50), {128, 0, 128, 255}, 10));
 }
 
+// An opaque picture under white vertices is drawn without blending: the frame must be the
+// same, pixel for pixel, as drawing the same texels with blending. The second texture
+// differs only in one translucent texel outside every drawn part, so it is blended. The
+// cuts do not cover whole texels (SDL rasterises them), at every quarter turn, over a
+// background that blending would show through; the texel repacking keeps exact channels.
+TEST(SdlQuadTest, OpaquePicturesDrawTheSameAsBlendedOnes) {
+    std::string error;
+    auto device = engine::SdlRenderDevice::headless({100, 100}, error);
+    ASSERT_TRUE(device) << error;
+    engine::ImageData img;
+    img.width = 30, img.height = 31;  // odd sizes: the two-texel repacking has a tail
+    img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
+    for (size_t i = 0; i < img.rgba.size(); ++i)
+        img.rgba[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(i * 37 % 251);
+    engine::ImageData translucent = img;
+    translucent.rgba[3] = 254;  // texel (0, 0), never drawn below
+    auto opaque = device->createTexture(img);
+    auto blended = device->createTexture(translucent);
+    ASSERT_TRUE(opaque && blended);
+
+    const glm::vec2 screen[4] = {{7.5f, 9.25f}, {83.5f, 9.25f}, {83.5f, 91.0f}, {7.5f, 91.0f}};
+    const glm::vec2 uv[4] = {{0.13f, 0.21f}, {0.77f, 0.21f}, {0.77f, 0.93f}, {0.13f, 0.93f}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    const auto frame = [&](const engine::DeviceTexture& tex, int turn) {
+        device->clear(Color(0.2f, 0.4f, 0.6f, 1));
+        device->fillRect({0, 0, 50, 100}, Color(1, 0.5f, 0, 0.5f));
+        engine::Vertex2D v[4];
+        for (int c = 0; c < 4; ++c) v[c] = {screen[c], Color(), uv[(c + turn) % 4]};
+        device->drawTriangles(&tex, v, idx);
+        engine::ImageData out;
+        EXPECT_TRUE(device->readPixels(out));
+        return out.rgba;
+    };
+    for (int turn = 0; turn < 4; ++turn)
+        EXPECT_EQ(frame(*opaque, turn), frame(*blended, turn)) << "turn " << turn;
+
+    // Unscaled at the origin, the texels come back exactly.
+    const engine::Vertex2D whole[4] = {{{0, 0}, Color(), {0, 0}},
+                                       {{30, 0}, Color(), {1, 0}},
+                                       {{30, 31}, Color(), {1, 1}},
+                                       {{0, 31}, Color(), {0, 1}}};
+    device->clear(Color(0, 0, 0, 1));
+    device->drawTriangles(opaque.get(), whole, idx);
+    engine::ImageData out;
+    ASSERT_TRUE(device->readPixels(out));
+    for (int y = 0; y < img.height; y += 5)
+        for (int x = 0; x < img.width; x += 3) {
+            const std::uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+            EXPECT_TRUE(near(pixelAt(out, x, y), {p[0], p[1], p[2], 255}, 0)) << x << ", " << y;
+        }
+}
+
 TEST(SdlQuadTest, OnlyTheQuadIndexListIsTakenForAQuad) {
     EXPECT_TRUE(engine::isSdlQuadIndices(std::array<int, 6>{0, 1, 2, 0, 2, 3}.data(), 6));
     EXPECT_FALSE(engine::isSdlQuadIndices(std::array<int, 6>{0, 1, 2, 2, 3, 0}.data(), 6));
