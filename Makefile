@@ -27,8 +27,9 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-# Every test, once in an optimised build and once under AddressSanitizer + UBSan.
-test: test-fast test-asan
+# Every test, once in an optimised build and once under AddressSanitizer + UBSan, and
+# every fuzzer for a minute (mk/reliability.mk).
+test: test-fast test-asan test-fuzz
 
 # Every benchmark of bench/, then one table of the results with the ratio of each
 # benchmark to its baseline (pairs in cmake/bench_baselines.txt). bench_startup_baseline
@@ -94,4 +95,6 @@ endif
 	@echo "lint: no findings"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(PACKAGE_BUILD) $(FUZZ_BUILD)
+
+include mk/reliability.mk

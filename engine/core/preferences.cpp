@@ -36,7 +36,8 @@ std::string parseValues(const std::string& text, Values& out) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // parse_error, or out_of_range for a number too large for a double ("1e999").
         return std::string("bad JSON: ") + e.what();
     }
     if (!doc.is_object()) return "it is not a JSON object of key -> integer";

@@ -292,6 +292,9 @@ void GameSwapTiles::UnmarkSprite(engine::SpriteRenderer& sprite) {
 // ---------------------------------------------------------------- taps
 
 void GameSwapTiles::OnObjectTapped(engine::Object& obj) {
+    // While the tiles slide together (a game restarted during the victory slide), taps
+    // change nothing, as touches do: a swap could win again and start a second slide.
+    if (IsFieldLocked()) return;
     // A tapped bucket, or any other object, changes nothing: the selection stays.
     auto* sprite = obj.getComponent<engine::SpriteRenderer>();
     if (sprite && Contains(sprites, sprite)) {

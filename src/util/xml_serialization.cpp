@@ -160,6 +160,58 @@ void XMLSerialization::ThrowUnreadable(const std::exception& cause, const char* 
     throw PersistenceError(message);
 }
 
+void XMLSerialization::ThrowIfNestedTooDeep(std::string_view text) {
+    // The markup as the parser sees it: comments, CDATA sections, processing instructions
+    // and declarations open no level (and what they hold is no markup), an end tag closes
+    // one, a start tag opens one unless it is an empty-element tag ("<a/>"). Quoted
+    // attribute values may hold '>' and '/'.
+    auto skipPast = [&](std::size_t from, std::string_view end) {
+        const std::size_t at = text.find(end, from);
+        return at == std::string_view::npos ? text.size() : at + end.size();
+    };
+    int depth = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != '<') {
+            ++i;
+            continue;
+        }
+        const std::string_view rest = text.substr(i);
+        if (rest.starts_with("<!--")) {
+            i = skipPast(i + 4, "-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            i = skipPast(i + 9, "]]>");
+        } else if (rest.starts_with("<?")) {
+            i = skipPast(i + 2, "?>");
+        } else if (rest.starts_with("<!")) {
+            i = skipPast(i + 2, ">");
+        } else if (rest.starts_with("</")) {
+            if (depth > 0) --depth;
+            i = skipPast(i + 2, ">");
+        } else {
+            std::size_t j = i + 1;
+            char quote = 0;
+            for (; j < text.size(); ++j) {
+                const char c = text[j];
+                if (quote != 0) {
+                    if (c == quote) quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            const bool empty = j < text.size() && text[j - 1] == '/';
+            if (!empty && ++depth > MAX_NESTING)
+                throw PersistenceError(
+                    "XMLSerialization::DeserializeObject(): the XML cannot be read: elements "
+                    "nested deeper than " +
+                    std::to_string(MAX_NESTING) + " levels");
+            i = j + 1;
+        }
+    }
+}
+
 std::filesystem::path XMLSerialization::CacheFilePath(std::string_view fileName,
                                                       std::string_view where) {
     return PersistenceFiles::FileInFolder(engine::paths::cacheDir(), "cache folder", fileName,

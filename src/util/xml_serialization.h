@@ -50,6 +50,7 @@ public:
     template <typename T>
     static std::optional<T> DeserializeObject(std::string_view pXmlizedString) {
         try {
+            ThrowIfNestedTooDeep(pXmlizedString);
             const std::vector<std::uint8_t> bytes = StringToUTF8ByteArray(pXmlizedString);
             std::istringstream stream(std::string(bytes.begin(), bytes.end()));
             cereal::XMLInputArchive archive(stream);
@@ -121,6 +122,11 @@ private:
     // was wrong with a number field when that was the trouble.
     [[noreturn]] static void ThrowUnreadable(const std::exception& cause, const char* numberProblem,
                                              std::string_view text);
+    // The XML parser descends into nested elements by recursion, so a file nested deep
+    // enough (a corrupt or crafted save) would overflow the stack: such text is refused
+    // with a PersistenceError before it is parsed.
+    static constexpr int MAX_NESTING = 256;
+    static void ThrowIfNestedTooDeep(std::string_view text);
     static std::filesystem::path CacheFilePath(std::string_view fileName, std::string_view where);
     static std::filesystem::path PersistentFilePath(std::string_view fileName,
                                                     std::string_view where);

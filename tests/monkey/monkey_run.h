@@ -1,0 +1,35 @@
+#pragma once
+// One monkey run: the real game from "Menu", fed random input (input_monkey.h) through the
+// engine's injection interface at a fixed step, checked (invariants.h) after every scene
+// load and every `checkEveryFrames` frames. A quit (Escape in the menu, the exit button) is
+// caught: the invariants are checked and the game restarts, on another screen size.
+//
+// The first broken invariant ends the run with a message that names the seed and the event
+// index; rerunning with the same seed and `events` = index + 1 replays it up to that point
+// (add traceFrom to see the events that led there). A crash or a sanitizer report prints the
+// same two numbers before the process dies.
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace monkey {
+
+struct MonkeyConfig {
+    std::uint64_t seed = 1;
+    std::uint64_t events = 200000;
+    int checkEveryFrames = 500;
+    std::string assetsDir;  // empty: the build's assets folder
+    // Events from this index on are printed as they are injected.
+    std::uint64_t traceFrom = std::numeric_limits<std::uint64_t>::max();
+    // Scenes the run must have reached by its end (each only if its file exists).
+    std::vector<std::string> requiredScenes;
+    // Error lines of the log that the run tolerates (substrings); any other fails it.
+    std::vector<std::string> toleratedErrors;
+    int progressEvery = 50000;  // events between progress lines; 0 = none
+};
+
+// Runs to the end or to the first failure; the process exit code (0 = survived).
+int runMonkey(const MonkeyConfig& config);
+
+}  // namespace monkey
