@@ -22,6 +22,7 @@
 #include <string>
 
 #include "bench/support/heap_counter.h"
+#include "bench/support/ratio_reporter.h"
 #include "engine/assets/resource_store.h"
 #include "engine/automation/options.h"
 #include "engine/core/engine.h"
@@ -171,42 +172,13 @@ void TurnFrame6x6(benchmark::State& state) {
 }
 BENCHMARK(TurnFrame6x6)->Name("Board/TurnFrame6x6")->Unit(benchmark::kMillisecond);
 
-// Keeps the time per iteration of every benchmark (the median when repeated) so that main
-// can print the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            const std::string name = r.run_name.str();
-            if (r.error_occurred) continue;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                perIteration[name] = r.GetAdjustedRealTime();
-                fromMedian[name] = true;
-            } else if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !fromMedian[name]) {
-                perIteration[name] = r.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> perIteration;
-    std::map<std::string, bool> fromMedian;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    engine::log::setStderr(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!StartHeadlessBenchmarks(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto& t = reporter.perIteration;
-    auto decode = t.find("Board/DecodePicture"), build = t.find("Board/Build6x6");
-    if (decode != t.end() && build != t.end() && decode->second > 0)
-        std::printf("Building the 6 x 6 board costs %.2f x decoding its picture alone\n",
-                    build->second / decode->second);
+    if (auto ratio = reporter.Ratio("Board/Build6x6", "Board/DecodePicture"))
+        std::printf("Building the 6 x 6 board costs %.2f x decoding its picture alone\n", *ratio);
     return 0;
 }

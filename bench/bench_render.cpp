@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "bench/support/heap_counter.h"
+#include "bench/support/ratio_reporter.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -286,26 +287,6 @@ void EngineIdleFrame(benchmark::State& state) {
 }
 BENCHMARK(EngineIdleFrame)->Name("Engine/IdleFrame")->Unit(benchmark::kMicrosecond);
 
-// Keeps the time per iteration of every benchmark (the median when repeated) so that main
-// can print the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            const std::string name = r.run_name.str();
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                perIteration[name] = r.GetAdjustedRealTime();
-                fromMedian[name] = true;
-            } else if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !fromMedian[name]) {
-                perIteration[name] = r.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> perIteration;  // in each run's own time unit
-    std::map<std::string, bool> fromMedian;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -314,15 +295,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto& t = reporter.perIteration;
-    auto base = t.find("BareSdl/RenderCopyEx"), geo = t.find("BareSdl/Geometry"),
-         eng = t.find("Engine/RedrawFrame");
-    if (base != t.end() && eng != t.end() && base->second > 0)
-        std::printf("frame-cost ratio Engine/RedrawFrame / BareSdl/RenderCopyEx: %.3f\n",
-                    eng->second / base->second);
-    if (geo != t.end() && eng != t.end() && geo->second > 0)
-        std::printf("frame-cost ratio Engine/RedrawFrame / BareSdl/Geometry: %.3f\n",
-                    eng->second / geo->second);
+    if (auto r = reporter.Ratio("Engine/RedrawFrame", "BareSdl/RenderCopyEx"))
+        std::printf("frame-cost ratio Engine/RedrawFrame / BareSdl/RenderCopyEx: %.3f\n", *r);
+    if (auto r = reporter.Ratio("Engine/RedrawFrame", "BareSdl/Geometry"))
+        std::printf("frame-cost ratio Engine/RedrawFrame / BareSdl/Geometry: %.3f\n", *r);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak RSS: %.1f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/ratio_reporter.h"
 #include "engine/assets/resource_store.h"
 #include "engine/automation/options.h"
 #include "engine/core/engine.h"
@@ -157,44 +158,14 @@ BENCHMARK_CAPTURE(TapToPuzzle, swap, 1, std::string("GameSwapTiles"))
     ->Name("Switch/TapToSwapTiles")
     ->Unit(benchmark::kMillisecond);
 
-// Keeps the time per iteration of every benchmark (the median when repeated) so that main
-// can print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            const std::string name = r.run_name.str();
-            if (r.error_occurred) continue;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                perIteration[name] = r.GetAdjustedRealTime();
-                fromMedian[name] = true;
-            } else if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !fromMedian[name]) {
-                perIteration[name] = r.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> perIteration;
-    std::map<std::string, bool> fromMedian;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    engine::log::setStderr(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!StartHeadlessBenchmarks(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto& t = reporter.perIteration;
-    const auto decode = t.find("Switch/DecodePicture");
-    if (decode == t.end() || decode->second <= 0) return 0;
     for (const char* name : {"Switch/TapToRotateTiles", "Switch/TapToSwapTiles"})
-        if (auto it = t.find(name); it != t.end())
-            std::printf("%s costs %.2f x decoding the picture alone (target 1.5)\n", name,
-                        it->second / decode->second);
+        if (auto ratio = reporter.Ratio(name, "Switch/DecodePicture"))
+            std::printf("%s costs %.2f x decoding the picture alone (target 1.5)\n", name, *ratio);
     return 0;
 }

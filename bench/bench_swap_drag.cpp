@@ -23,6 +23,7 @@
 #include <glm/vec3.hpp>
 
 #include "bench/support/heap_counter.h"
+#include "bench/support/ratio_reporter.h"
 #include "engine/automation/options.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -159,12 +160,7 @@ BENCHMARK(WholeDrag6x6)->Name("SwapDrag/WholeDrag6x6")->Unit(benchmark::kMillise
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    engine::log::setStderr(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!StartHeadlessBenchmarks(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     return 0;
 }
