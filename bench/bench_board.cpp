@@ -21,6 +21,7 @@
 #include <new>
 #include <string>
 
+#include "bench/support/headless_game.h"
 #include "bench/support/heap_counter.h"
 #include "bench/support/ratio_reporter.h"
 #include "engine/assets/resource_store.h"
@@ -47,31 +48,14 @@ using Games::RotateTiles::GameRotateTiles;
 
 constexpr const char* kPicture = "Portraits/Pictures/0";
 
-void RegisterTypes() {
-    engine::TypeRegistry& r = engine::TypeRegistry::shared();
-    engine::registerEngineTypes(r);
-    r.add<TouchScreen>();
-    Games::RegisterTypes(r);
-}
-
 // A headless runtime on the build's assets folder, with the 6 x 6 selection of kPicture.
 struct Board {
     std::unique_ptr<engine::SdlRuntime> runtime;
     std::string problem;
 
     bool open() {
-        RegisterTypes();
-        PuzzleSelection::selectedTheme = {"Portraits", {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}}};
-        PuzzleSelection::selectedPictureName = "0";
-        PuzzleSelection::difficulty = 4;
-        engine::random::seed(1);
-        engine::RuntimeConfig config;
-        config.headless = true;
-        config.assetsDir = engine::findAssetsFolder(engine::Options{});
-        config.fixedStep = 1.0 / 60;
-        if (config.assetsDir.empty()) return problem = "no assets folder", false;
-        engine::SdlRuntime::Failure failure{};
-        runtime = engine::SdlRuntime::create(config, problem, failure);
+        SelectFirstPortraitAt6x6();
+        runtime = OpenHeadlessGame(problem);
         if (!runtime) return false;
         auto texture = runtime->resources().load<engine::Texture>(kPicture);
         if (!texture || texture->isPlaceholder())

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/headless_game.h"
 #include "bench/support/ratio_reporter.h"
 #include "engine/assets/resource_store.h"
 #include "engine/automation/options.h"
@@ -43,29 +44,12 @@ namespace {
 constexpr const char* kPicture = "Portraits/Pictures/0";  // the first thumbnail's picture
 constexpr int kSixBySix = 4;                              // index of 6 x 6 in the sizes
 
-void RegisterTypes() {
-    engine::TypeRegistry& r = engine::TypeRegistry::shared();
-    engine::registerEngineTypes(r);
-    r.add<TouchScreen>();
-    Games::RegisterTypes(r);
-    RegisterCameraAndEffectsTypes(r);
-    RegisterMenuTypes(r);
-}
-
 struct Game {
     std::unique_ptr<engine::SdlRuntime> runtime;
     std::string problem;
 
     bool open() {
-        RegisterTypes();
-        engine::random::seed(1);
-        engine::RuntimeConfig config;
-        config.headless = true;
-        config.assetsDir = engine::findAssetsFolder(engine::Options{});
-        config.fixedStep = 1.0 / 60;
-        if (config.assetsDir.empty()) return problem = "no assets folder", false;
-        engine::SdlRuntime::Failure failure{};
-        runtime = engine::SdlRuntime::create(config, problem, failure);
+        runtime = OpenHeadlessGame(problem);
         return runtime != nullptr;
     }
     engine::Engine& engine() { return runtime->engine(); }

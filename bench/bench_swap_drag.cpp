@@ -22,6 +22,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "bench/support/headless_game.h"
 #include "bench/support/heap_counter.h"
 #include "bench/support/ratio_reporter.h"
 #include "engine/automation/options.h"
@@ -45,13 +46,6 @@ using Games::SwapTiles::GameSwapTiles;
 
 constexpr int kMoves = 30;
 
-void RegisterTypes() {
-    engine::TypeRegistry& r = engine::TypeRegistry::shared();
-    engine::registerEngineTypes(r);
-    r.add<TouchScreen>();
-    Games::RegisterTypes(r);
-}
-
 // A headless runtime on the build's assets folder running "GameSwapTiles" with a 6 x 6
 // selection, past its opening frames.
 struct Board {
@@ -61,19 +55,8 @@ struct Board {
     std::string problem;
 
     bool open() {
-        RegisterTypes();
-        PuzzleSelection::selectedTheme = {"Portraits", {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}}};
-        PuzzleSelection::selectedPictureName = "0";
-        PuzzleSelection::difficulty = 4;
-        engine::random::seed(1);
-        engine::RuntimeConfig config;
-        config.headless = true;
-        config.size = {540, 960};
-        config.assetsDir = engine::findAssetsFolder(engine::Options{});
-        config.fixedStep = 1.0 / 60;
-        if (config.assetsDir.empty()) return problem = "no assets folder", false;
-        engine::SdlRuntime::Failure failure{};
-        runtime = engine::SdlRuntime::create(config, problem, failure);
+        SelectFirstPortraitAt6x6();
+        runtime = OpenHeadlessGame(problem);
         if (!runtime) return false;
         if (!engine().loadSceneNow("GameSwapTiles")) return problem = "no scene", false;
         engine::Object* cam = engine().find("Main Camera");
