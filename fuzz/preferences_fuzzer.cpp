@@ -14,6 +14,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -32,13 +33,9 @@ std::filesystem::path& file() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::log::setStderr(false);
     const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
-    std::string pattern = (base / "pt-fuzz-prefs-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) fail("cannot make a temporary folder");
-    file() = std::filesystem::path(pattern) / "preferences.json";
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(file().parent_path(), ignored);
-    });
+    static const test_support::TempFolder folder("pt-fuzz-prefs", base);  // removed at exit
+    if (folder.root().empty()) fail("cannot make a temporary folder");
+    file() = folder.root() / "preferences.json";
     return 0;
 }
 

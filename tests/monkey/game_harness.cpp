@@ -48,10 +48,7 @@ GameHarness::~GameHarness() {
     engine::Preferences::shared().close();
     engine::paths::setDataDir({});
     engine::paths::setCacheDir({});
-    if (!root_.empty()) {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
+    temp_.reset();
 }
 
 bool GameHarness::start(const HarnessConfig& config, std::string& error) {
@@ -64,13 +61,12 @@ bool GameHarness::start(const HarnessConfig& config, std::string& error) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::setenv("SDL_RENDER_DRIVER", "software", 0);
 
-    char pattern[] = "/tmp/pt-monkey-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    if (!made) {
+    temp_ = std::make_unique<test_support::TempFolder>("pt-monkey");
+    if (temp_->root().empty()) {
         error = "cannot make a temporary folder under /tmp";
         return false;
     }
-    root_ = made;
+    root_ = temp_->root();
     dataDir_ = root_ / "data";
     engine::paths::setDataDir(dataDir_);
     engine::paths::setCacheDir(root_ / "cache");

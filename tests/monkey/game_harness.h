@@ -17,6 +17,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/sdl/sdl_runtime.h"
+#include "tests/support/temp_folder.h"
 
 namespace monkey {
 
@@ -65,7 +66,8 @@ private:
     bool launch(std::string& error);
 
     HarnessConfig config_;
-    std::filesystem::path root_;  // the temporary folder, removed at the end
+    std::unique_ptr<test_support::TempFolder> temp_;  // removed at the end
+    std::filesystem::path root_;                      // its path
     std::filesystem::path dataDir_;
     std::unique_ptr<engine::SdlRuntime> runtime_;
     LoadCounter* loads_ = nullptr;  // a subsystem of the runtime's engine

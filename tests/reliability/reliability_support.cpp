@@ -17,17 +17,6 @@ namespace reliability {
 
 namespace fs = std::filesystem;
 
-TempFolder::TempFolder(const fs::path& parent) {
-    std::string pattern = (parent / "pt-reliability-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    if (path_.empty()) return;
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
 std::string inChild(const std::function<std::string()>& work) {
     int fds[2];
     if (::pipe(fds) != 0) return std::string("pipe failed: ") + std::strerror(errno);

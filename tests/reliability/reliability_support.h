@@ -8,19 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace reliability {
 
 // A fresh folder (under `parent`, /tmp by default), removed with everything in it.
-class TempFolder {
+class TempFolder : public test_support::TempFolder {
 public:
-    explicit TempFolder(const std::filesystem::path& parent = "/tmp");
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
+    explicit TempFolder(const std::filesystem::path& parent = "/tmp")
+        : test_support::TempFolder("pt-reliability", parent) {}
 };
 
 // Runs `work` in a forked child and returns what it reports: an empty string when all was

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh folder under /tmp for one test, removed with everything in it afterwards.
+// A fresh folder (under /tmp unless another parent is given) for one test or run, removed
+// with everything in it afterwards.
 #include <stdlib.h>
 
 #include <filesystem>
@@ -10,9 +11,10 @@ namespace test_support {
 
 class TempFolder {
 public:
-    // `prefix` names the folder, e.g. "pt-assets" for /tmp/pt-assets-XXXXXX.
-    explicit TempFolder(const std::string& prefix = "pt-test") {
-        std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+    // `prefix` names the folder: "pt-assets" makes /tmp/pt-assets-<six random characters>.
+    explicit TempFolder(const std::string& prefix = "pt-test",
+                        const std::filesystem::path& parent = "/tmp") {
+        std::string pattern = (parent / (prefix + "-XXXXXX")).string();  // mkdtemp's template
         if (const char* made = ::mkdtemp(pattern.data())) root_ = made;
     }
     ~TempFolder() {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/automation/script.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -171,13 +172,11 @@ TEST(ScriptParseTest, FilesThatCannotBeReadAreNamed) {
               "/nonexistent/x.play: cannot read the script (No such file or directory)");
     EXPECT_EQ(parseScript("/tmp").error, "/tmp: cannot read the script (it is a folder)");
 
-    char name[] = "/tmp/pt-script-XXXXXX";
-    const int fd = ::mkstemp(name);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
-    std::ofstream(name) << "wait 2\nbogus\n";
-    EXPECT_EQ(parseScript(name).error, std::string(name) + ":2: unknown command 'bogus'");
-    std::remove(name);
+    test_support::TempFolder folder("pt-script");
+    ASSERT_FALSE(folder.root().empty());
+    folder.write("bad.play", "wait 2\nbogus\n");
+    const std::string name = (folder.root() / "bad.play").string();
+    EXPECT_EQ(parseScript(name).error, name + ":2: unknown command 'bogus'");
 }
 
 }  // namespace

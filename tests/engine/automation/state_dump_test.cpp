@@ -21,6 +21,7 @@
 #include "engine/physics/box_collider_2d.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/ui/grid_layout.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -258,15 +259,14 @@ TEST(StateDumpTest, AuthoredSceneValuesComeBackUnchanged) {
 
 TEST(StateDumpTest, WritesTheFileOrSaysWhyNot) {
     autotest::AutomationScene scene;
-    char dir[] = "/tmp/pt-dump-XXXXXX";
-    ASSERT_TRUE(::mkdtemp(dir));
-    const std::filesystem::path file = std::filesystem::path(dir) / "sub" / "state.json";
+    test_support::TempFolder dir("pt-dump");
+    ASSERT_FALSE(dir.root().empty());
+    const std::filesystem::path file = dir.root() / "sub" / "state.json";
     ASSERT_TRUE(writeStateDump(scene.engine, file));
     std::ifstream in(file);
     const Json d = Json::parse(in, nullptr, false);
     ASSERT_FALSE(d.is_discarded());
     EXPECT_EQ(d["objects"].size(), 4u);
-    std::filesystem::remove_all(dir);
 
     log::setStderr(false);
     LogCapture log;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -29,15 +30,9 @@ using Values = std::map<std::string, int, std::less<>>;
 class PreferencesTest : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/pt-preferences-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        folder_ = made;
+        ASSERT_FALSE(temp_.root().empty());
+        folder_ = temp_.root();
         file_ = folder_ / "prefs.json";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
     }
 
     static void writeRaw(const fs::path& file, const std::string& text) {
@@ -62,6 +57,7 @@ protected:
         return again.values();
     }
 
+    test_support::TempFolder temp_{"pt-preferences"};
     fs::path folder_;
     fs::path file_;
 };

@@ -25,6 +25,7 @@
 #include "engine/render/texture.h"
 #include "engine/sdl/sdl_render_device.h"
 #include "render_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -34,10 +35,8 @@ namespace fs = std::filesystem;
 class RenderLoadersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/pt-render-assets-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        root = made;
+        ASSERT_FALSE(temp.root().empty());
+        root = temp.root();
         fs::create_directories(root / "resources/Pictures");
         std::string error;
         device = engine::SdlRenderDevice::headless({16, 16}, error);
@@ -46,11 +45,7 @@ protected:
         store = std::make_unique<engine::ResourceStore>(*files);
         engine::registerRenderLoaders(*store, *device);
     }
-    void TearDown() override {
-        store.reset();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+    void TearDown() override { store.reset(); }
 
     void writeText(const std::string& relative, const std::string& text) {
         std::ofstream(root / relative, std::ios::binary) << text;
@@ -73,6 +68,7 @@ protected:
         SDL_FreeSurface(s);
     }
 
+    test_support::TempFolder temp{"pt-render-assets"};
     fs::path root;
     std::unique_ptr<engine::SdlRenderDevice> device;
     std::unique_ptr<engine::DiskFileReader> files;
