@@ -118,6 +118,27 @@ bool Preferences::setInt(std::string_view key, int value) {
     return save();
 }
 
+bool Preferences::setInts(std::initializer_list<std::pair<std::string_view, int>> entries) {
+    bool changed = false;
+    for (const auto& [key, value] : entries) {
+        if (!isValidKey(key)) {
+            log::error(
+                "engine::Preferences::setInts(): a key is not valid UTF-8; nothing is stored");
+            return false;
+        }
+        const auto found = values_.find(key);
+        changed = changed || found == values_.end() || found->second != value;
+    }
+    if (!changed) return true;
+    for (const auto& [key, value] : entries) {
+        if (const auto found = values_.find(key); found != values_.end())
+            found->second = value;
+        else
+            values_.emplace(std::string(key), value);
+    }
+    return save();
+}
+
 bool Preferences::deleteKey(std::string_view key) {
     const auto found = values_.find(key);
     if (found == values_.end()) return true;

@@ -5,9 +5,11 @@
 // as empty and replaced at the next write; a failed write is reported and the old file
 // stays intact.
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -30,6 +32,10 @@ public:
     // Returns false when the value could not be saved (it is still kept in memory). A key
     // that is not valid UTF-8 cannot be written as JSON: it is refused, reported and not kept.
     bool setInt(std::string_view key, int value);
+    // Several values in one save (all or, for a key that is not valid UTF-8, none of them):
+    // values that belong together, such as a window's place and size, land in the file
+    // together. Writes nothing when every value is already there.
+    bool setInts(std::initializer_list<std::pair<std::string_view, int>> entries);
     // Like setInt: false only when the change could not be saved. Deleting a key that is not
     // there changes nothing and writes nothing.
     bool deleteKey(std::string_view key);

@@ -253,12 +253,8 @@ void SdlRuntime::storeWindowGeometry(bool now) {
     frameBorders(window_, top, left);
     // The frame's corner, where a window manager puts a window asked for at (x, y): storing
     // the client's corner would move the window down by its title bar on every run.
-    const int values[] = {x - left, y - top, w, h};
-    const char* keys[] = {kWindowX, kWindowY, kWindowW, kWindowH};
-    Preferences& prefs = Preferences::shared();
-    for (int i = 0; i < 4; ++i)
-        if (!prefs.hasKey(keys[i]) || prefs.getInt(keys[i]) != values[i])
-            prefs.setInt(keys[i], values[i]);
+    Preferences::shared().setInts(
+        {{kWindowX, x - left}, {kWindowY, y - top}, {kWindowW, w}, {kWindowH, h}});
 }
 
 void SdlRuntime::assemble() {

@@ -123,6 +123,24 @@ TEST_F(PreferencesTest, ValuesSurviveAReopen) {
     EXPECT_TRUE(capture.lines().empty());
 }
 
+TEST_F(PreferencesTest, SeveralValuesLandInOneSaveOrNotAtAll) {
+    engine::Preferences prefs;
+    prefs.open(file_);
+    EXPECT_TRUE(prefs.setInts({{"window_x", 10}, {"window_y", 20}, {"window_w", 540}}));
+    EXPECT_EQ(reopened(), (Values{{"window_x", 10}, {"window_y", 20}, {"window_w", 540}}));
+
+    // Unchanged values write nothing: a hand edit of the file survives.
+    writeRaw(file_, R"({"window_x": 10})");
+    EXPECT_TRUE(prefs.setInts({{"window_x", 10}, {"window_y", 20}}));
+    EXPECT_EQ(reopened(), (Values{{"window_x", 10}}));
+
+    // One key that cannot be written refuses the whole set.
+    engine::LogCapture capture;
+    EXPECT_FALSE(prefs.setInts({{"window_h", 960}, {"bad \xff", 1}}));
+    EXPECT_FALSE(prefs.hasKey("window_h"));
+    EXPECT_EQ(capture.lines().size(), 1u);
+}
+
 TEST_F(PreferencesTest, HandWrittenFileIsRead) {
     writeRaw(file_, " {\"a\": 2147483647, \"b\": -2147483648,\n \"c\": 0} \n");
     engine::LogCapture capture;
