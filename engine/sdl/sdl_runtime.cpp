@@ -20,6 +20,7 @@
 #include "engine/physics/physics_2d.h"
 #include "engine/render/render_loaders.h"
 #include "engine/render/render_system.h"
+#include "engine/sdl/heap_policy.h"
 #include "engine/sdl/sdl_audio_device.h"
 #include "engine/sdl/sdl_file_reader.h"
 #include "engine/sdl/sdl_input.h"
@@ -106,6 +107,7 @@ SdlRuntime::SdlRuntime(const RuntimeConfig& config) : config_(config) {}
 std::unique_ptr<SdlRuntime> SdlRuntime::create(const RuntimeConfig& config, std::string& error,
                                                Failure& failure) {
     failure = Failure::None;
+    pinLargeBlocksToOwnMappings();
     std::unique_ptr<SdlRuntime> rt(new SdlRuntime(config));
     if (!rt->start(error, failure)) return nullptr;
     return rt;

@@ -309,8 +309,8 @@ TEST_F(SwapTapsAfterARestartDuringTheSlide, SwapAtOnceAndKeepEveryPieceOnItsSlot
             EXPECT_EQ(monkey::readComponent(game, "selectedSprite"), nullptr);
         }
     }
-    ASSERT_TRUE(driver->runUntil([&] { return !monkey::readBool(game, "isAnimationInProgress"); },
-                                 600));
+    ASSERT_TRUE(
+        driver->runUntil([&] { return !monkey::readBool(game, "isAnimationInProgress"); }, 600));
     driver->frames(2);
     EXPECT_THAT(brokenInvariants(), IsEmpty());
 }
