@@ -50,6 +50,7 @@ void GameRotateTiles::OnTileTapped(Tile& tile) {
         return;
     }
     Audio::Sound::Play(audioSource.get(), audioRotateTile, 1.0f);
+    OnMoveEvent.Raise(Move{Move::Kind::Turn, tile.Index(), -1});
 }
 
 engine::Routine GameRotateTiles::RotateTileAndCheckVictory(engine::Ref<Tile> tile) {
@@ -70,7 +71,7 @@ engine::Routine GameRotateTiles::RotateTileAndCheckVictory(engine::Ref<Tile> til
     } while (angle <= 90.0f);
     tile->SetCurFacing(facingAfter);
     isRotating = false;
-    if (AreVictoryConditionsMet()) WinGame();
+    CheckVictory();
 }
 
 }  // namespace Games::RotateTiles

@@ -2,8 +2,9 @@
 // Games::GameWithTiles: the tiled picture board shared by the puzzle types. At creation it
 // reads the puzzle selection, loads the picture, cuts it into square tiles and lays them
 // out (all tiles, sprites and colliders are made once, here; new games only move, turn
-// and show or hide them). Every new game shows the backgrounds, spreads the tiles to the
-// base gap and lets the puzzle deal its task; the victory slides the tiles together.
+// and show or hide them). Every new game stops a victory slide still running, shows the
+// backgrounds, spreads the tiles to the base gap and lets the puzzle deal its task; the
+// victory slides the tiles together.
 //
 // Picture: theme name + "/Pictures/" + picture name from the selection, else the fallback
 // "Engineering/Pictures/0". A picture that cannot be loaded is reported once, naming its
@@ -17,6 +18,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/image.h"
 #include "src/game/game.h"
+#include "src/game/game_move.h"
 #include "src/game/tile.h"
 
 namespace Games {
@@ -44,6 +46,18 @@ public:
     bool IsAnimationInProgress() const { return isAnimationInProgress; }
     engine::SpriteRenderer* Picture() const { return picture.get(); }
 
+    // Moves, undo and saved boards (the puzzles fill these in; PuzzleProgress uses them).
+    // Raised for every move the player makes, when the move is accepted.
+    MulticastEvent<Move> OnMoveEvent;
+    // Whether a move can be taken back now: playing, and nothing moving.
+    virtual bool CanTakeBack() const = 0;
+    // Takes `move` back (the last one made); false, changing nothing, when it cannot.
+    virtual bool TakeBack(const Move& move) = 0;
+    virtual BoardState ReadBoard() const = 0;
+    // Puts the board as `state` says; false, with `why` and nothing changed, when the state
+    // does not fit this board.
+    virtual bool RestoreBoard(const BoardState& state, std::string& why) = 0;
+
 protected:
     void OnAwake() override;
     void StartNewGame() override;
@@ -54,7 +68,7 @@ protected:
 
     int totalTiles = 0;
     float relSpacingBtwTiles = 0.04f;
-    bool isTaskSolved = false;
+    bool isTaskSolved = false;  // from the victory to the next new game: tile taps ignored
     bool isAnimationInProgress = false;
     float spacingScale = 0;                // current gap between neighbours, world units
     float baseSpacingScale = 0;            // the gap at the start of every game
@@ -72,6 +86,7 @@ private:
     engine::Routine MoveTilesTogetherAndWin();
 
     engine::Ref<engine::SpriteRenderer> picture;
+    engine::RoutineHandle slideTogether;  // the running victory slide, if any
 };
 
 }  // namespace Games
