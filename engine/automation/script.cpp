@@ -113,6 +113,13 @@ public:
                             ")");
             return out = c, true;
         }
+        if (cmd == "window") {
+            if (!count(1, "hidden|shown")) return false;
+            const std::string& state = words_[1].text;
+            if (state != "hidden" && state != "shown")
+                return fail("window: expected hidden or shown, found '" + state + "'");
+            return out = command::Window{state == "shown"}, true;
+        }
         if (cmd == "click") {
             command::Click c;
             if (!count(1, "SEL") || !selector(1, c.target)) return false;

@@ -11,6 +11,8 @@
 //   mouse down|move|up X Y            the primary button / the pointer
 //   mouse wheel DY | wheel DY         wheel steps (positive = away from the user)
 //   key NAME                          down this frame, up the next (Escape, P, F11, Space, ...)
+//   window hidden|shown               the window is hidden (minimised, in the background)
+//                                     or shown again; the frames go on being run
 //   click SEL                         tap the centre of a UI element or a scene object
 //   drag SEL SEL [FRAMES]             mouse: press on the first, move in FRAMES (default 10)
 //                                     steps, release on the second
@@ -91,14 +93,17 @@ struct ExpectActive {
     Selector target;
     bool active = true;
 };
+struct Window {
+    bool visible = true;
+};
 struct Quit {};
 }  // namespace command
 
 using CommandAction =
     std::variant<command::WaitFrames, command::WaitSeconds, command::Tap, command::Touch,
-                 command::Mouse, command::Wheel, command::KeyPress, command::Click, command::Drag,
-                 command::Screenshot, command::Dump, command::ExpectScene, command::ExpectLog,
-                 command::ExpectValue, command::ExpectActive, command::Quit>;
+                 command::Mouse, command::Wheel, command::KeyPress, command::Window, command::Click,
+                 command::Drag, command::Screenshot, command::Dump, command::ExpectScene,
+                 command::ExpectLog, command::ExpectValue, command::ExpectActive, command::Quit>;
 
 struct ScriptCommand {
     int line = 0;      // 1-based line in the file

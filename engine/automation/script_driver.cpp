@@ -7,6 +7,7 @@
 #include "engine/automation/expectation.h"
 #include "engine/automation/screen_points.h"
 #include "engine/automation/state_dump.h"
+#include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/render/render_system.h"
@@ -90,6 +91,10 @@ bool ScriptDriver::runInput(Engine& engine, const ScriptCommand& command) {
     if (std::holds_alternative<command::WaitFrames>(command.action)) {
         nextFrame_ = frame_ + static_cast<std::uint64_t>(
                                   std::get<command::WaitFrames>(command.action).frames);
+        return true;
+    }
+    if (auto* w = std::get_if<command::Window>(&command.action)) {
+        app::setVisible(w->visible);
         return true;
     }
     Input* input = engine.subsystem<Input>();

@@ -1,6 +1,7 @@
 #include "engine/core/application.h"
 
 #include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -11,6 +12,13 @@ struct AppState {
     RuntimePlatform platform = RuntimePlatform::Other;
     std::function<void(const std::string&)> urlOpener;
     bool quitRequested = false;
+    bool visible = true;
+    struct VisibilityListener {
+        VisibilityListenerId id;
+        std::function<void(bool)> fn;
+    };
+    std::vector<VisibilityListener> visibilityListeners;
+    VisibilityListenerId nextVisibilityListenerId = 1;
 };
 
 AppState& state() {
@@ -50,6 +58,35 @@ void openURL(std::string_view url) {
 
 void setUrlOpener(std::function<void(const std::string&)> opener) {
     state().urlOpener = std::move(opener);
+}
+
+bool visible() {
+    return state().visible;
+}
+
+void setVisible(bool visible) {
+    AppState& s = state();
+    if (s.visible == visible) return;
+    s.visible = visible;
+    // A copy: a listener may add or remove listeners; those count from the next change.
+    const std::vector<AppState::VisibilityListener> listeners = s.visibilityListeners;
+    for (const auto& l : listeners) l.fn(visible);
+}
+
+VisibilityListenerId addVisibilityListener(std::function<void(bool visible)> listener) {
+    AppState& s = state();
+    const VisibilityListenerId id = s.nextVisibilityListenerId++;
+    s.visibilityListeners.push_back({id, std::move(listener)});
+    return id;
+}
+
+void removeVisibilityListener(VisibilityListenerId id) {
+    auto& list = state().visibilityListeners;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->id == id) {
+            list.erase(it);
+            return;
+        }
 }
 
 void quit() {

@@ -20,6 +20,16 @@ bool parsePlatform(std::string_view text, RuntimePlatform& out);
 void openURL(std::string_view url);
 void setUrlOpener(std::function<void(const std::string&)> opener);
 
+// Whether the player can see the game: false while the window is hidden or minimised or
+// the application is in the background (phones). The platform backend (and the script
+// command "window hidden|shown") sets it; every change runs the listeners at once, on the
+// main thread, in the order they were added. A new run starts visible.
+bool visible();
+void setVisible(bool visible);
+using VisibilityListenerId = int;
+VisibilityListenerId addVisibilityListener(std::function<void(bool visible)> listener);
+void removeVisibilityListener(VisibilityListenerId id);
+
 // Asks the frame loop to stop after the current frame.
 void quit();
 bool quitRequested();

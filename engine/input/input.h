@@ -55,7 +55,8 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Unknown, Escape, P, F11, Space, Return, Left, Right, Up, Down };
+// Ctrl stands for either Control key.
+enum class Key { Unknown, Escape, P, F11, Space, Return, Left, Right, Up, Down, H, Z, Ctrl };
 // "Escape", "P", "F11", "Space", "Return", "Left", ... (case-insensitive); Unknown otherwise.
 Key keyFromName(std::string_view name);
 const char* keyName(Key key);

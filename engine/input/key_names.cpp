@@ -8,7 +8,7 @@
 namespace engine {
 
 namespace {
-constexpr std::array<std::pair<Key, const char*>, 10> kNames{{
+constexpr std::array<std::pair<Key, const char*>, 13> kNames{{
     {Key::Unknown, "Unknown"},
     {Key::Escape, "Escape"},
     {Key::P, "P"},
@@ -19,6 +19,9 @@ constexpr std::array<std::pair<Key, const char*>, 10> kNames{{
     {Key::Right, "Right"},
     {Key::Up, "Up"},
     {Key::Down, "Down"},
+    {Key::H, "H"},
+    {Key::Z, "Z"},
+    {Key::Ctrl, "Ctrl"},
 }};
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {

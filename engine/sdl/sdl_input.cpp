@@ -49,6 +49,13 @@ Key keyFromSdl(const SDL_Keysym& keysym) {
             return Key::Up;
         case SDLK_DOWN:
             return Key::Down;
+        case SDLK_h:
+            return Key::H;
+        case SDLK_z:
+            return Key::Z;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return Key::Ctrl;
         default:
             return Key::Unknown;
     }

@@ -12,6 +12,7 @@
 #include "engine/assets/resource_store.h"
 #include "engine/audio/audio_loaders.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
@@ -112,6 +113,7 @@ std::unique_ptr<SdlRuntime> SdlRuntime::create(const RuntimeConfig& config, std:
 
 bool SdlRuntime::start(std::string& error, Failure& failure) {
     pump_ = std::make_unique<Pump>();
+    app::setVisible(true);  // a new run starts seen
     // SDL must not turn touches into mouse events: Input makes its own.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -307,6 +309,13 @@ bool SdlRuntime::pumpEvents() {
             case SDL_QUIT:
                 open = false;
                 break;
+            // Phones: the application goes to the background and comes back.
+            case SDL_APP_WILLENTERBACKGROUND:
+                app::setVisible(false);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                app::setVisible(true);
+                break;
             case SDL_KEYDOWN:
                 // The desktop's full-screen key belongs to the window, but the game may
                 // read it too.
@@ -318,11 +327,13 @@ bool SdlRuntime::pumpEvents() {
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN:
                         paused_ = true;
+                        app::setVisible(false);
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_MAXIMIZED:
                         paused_ = false;
+                        app::setVisible(true);
                         render_->invalidate();
                         break;
                     case SDL_WINDOWEVENT_MOVED:

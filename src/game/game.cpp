@@ -44,6 +44,7 @@ void Game::onDestroy() {
 void Game::start() {
     isRoundWon = false;
     StartNewGame();
+    OnNewGameEvent.Raise();
 }
 
 void Game::update() {
@@ -102,6 +103,7 @@ bool Game::IsPointOverUI(glm::vec3 screenPosition) {
 void Game::Restart() {
     isRoundWon = false;
     StartNewGame();
+    OnNewGameEvent.Raise();
 }
 
 void Game::CheckVictory() {
@@ -113,6 +115,7 @@ void Game::WinGame() {
     Audio::Sound::Play(audioSource.get(), audioVictory, 1.0f);
     PlayGameWonParticleEffect();
     OnGameWon();
+    OnGameWonEvent.Raise();
 }
 
 void Game::PlayGameWonParticleEffect() {

@@ -35,6 +35,11 @@ public:
 
     bool IsRoundWon() const { return isRoundWon; }
 
+    // Raised once the first frame or a restart has dealt a new game's task.
+    MulticastEvent<> OnNewGameEvent;
+    // Raised at the end of WinGame, after the puzzle's own victory hook.
+    MulticastEvent<> OnGameWonEvent;
+
 protected:
     void OnAwake() override;
     // Hit test of a tap (screen pixels, y up, depth 0) against the UI and the scene.

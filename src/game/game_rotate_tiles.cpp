@@ -50,6 +50,7 @@ void GameRotateTiles::OnTileTapped(Tile& tile) {
         return;
     }
     Audio::Sound::Play(audioSource.get(), audioRotateTile, 1.0f);
+    OnMoveEvent.Raise(Move{Move::Kind::Turn, tile.Index(), -1});
 }
 
 engine::Routine GameRotateTiles::RotateTileAndCheckVictory(engine::Ref<Tile> tile) {

@@ -23,6 +23,12 @@ public:
 
     bool IsRotating() const { return isRotating; }
 
+    // Moves, undo and saved boards: rotate_tiles_moves.cpp.
+    bool CanTakeBack() const override;
+    bool TakeBack(const Move& move) override;
+    BoardState ReadBoard() const override;
+    bool RestoreBoard(const BoardState& state, std::string& why) override;
+
 protected:
     bool AreVictoryConditionsMet() override;
     void DoGenerateTask() override;
@@ -32,6 +38,8 @@ private:
     void SetRandomFacings();
     bool AreAllTilesStraight() const;
     engine::Routine RotateTileAndCheckVictory(engine::Ref<Tile> tile);
+    // The same turn the other way: a quarter counter-clockwise, no victory test.
+    engine::Routine RotateTileBack(engine::Ref<Tile> tile);
 
     bool isRotating = false;
 };

@@ -231,6 +231,7 @@ void GameSwapTiles::SwapSprites(engine::SpriteRenderer& s1, engine::SpriteRender
     SetClippedSpritePosition(s1, b);
     SetClippedSpritePosition(s2, a);
     Audio::Sound::Play(audioSource.get(), audioSwapTile, 1.0f);
+    ReportSwap(s1, s2);
 }
 
 GameSwapTiles::PlacementInBucket* GameSwapTiles::GetPlacementOfSprite(

@@ -84,6 +84,12 @@ public:
     void MarkSprite(engine::SpriteRenderer& sprite);
     void UnmarkSprite(engine::SpriteRenderer& sprite);
 
+    // Moves, undo and saved boards: swap_tiles_moves.cpp.
+    bool CanTakeBack() const override;
+    bool TakeBack(const Move& move) override;
+    BoardState ReadBoard() const override;
+    bool RestoreBoard(const BoardState& state, std::string& why) override;
+
 protected:
     void OnAwake() override;
     void StartNewGame() override;
@@ -131,6 +137,11 @@ private:
     // The first piece among the renderers of `obj` and of its active descendants, the
     // object's own first.
     engine::SpriteRenderer* FindPieceInTree(const engine::Object& obj) const;
+    // The piece's index in `sprites` (its own tile's index), or -1.
+    int IndexOfPiece(const engine::SpriteRenderer& sprite) const;
+    int IndexOfBucket(const engine::SpriteRenderer& bucket) const;
+    // A swap that two pieces make: the move event, unless it is an undo.
+    void ReportSwap(const engine::SpriteRenderer& s1, const engine::SpriteRenderer& s2);
 
     std::vector<engine::Ref<engine::SpriteRenderer>> buckets;      // bucket i: tile i's Bg
     std::vector<std::unique_ptr<PlacementInBucket>> solution;      // entry i: tile i's pair
@@ -142,6 +153,7 @@ private:
     glm::vec3 initialDraggedSpritePos{0, 0, 0};  // the picked-up piece's slot position
     bool hasDragged = false;                     // the current touch has moved a picked-up piece
     glm::vec3 bucketSlotOffset{0, 0, -1};
+    bool takingBack = false;  // an undo swaps: not a move
 };
 
 }  // namespace Games::SwapTiles

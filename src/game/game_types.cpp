@@ -6,6 +6,7 @@
 #include "src/game/game_rotate_tiles.h"
 #include "src/game/game_swap_tiles.h"
 #include "src/game/game_with_tiles.h"
+#include "src/game/puzzle_progress.h"
 #include "src/game/tile.h"
 
 namespace Games {
@@ -17,6 +18,7 @@ void RegisterTypes(engine::TypeRegistry& registry) {
     registry.add<RotateTiles::GameRotateTiles>();
     registry.add<SwapTiles::GameSwapTiles>();
     registry.add<BoardLayout>();
+    registry.add<PuzzleProgress>();
 }
 
 }  // namespace Games

@@ -17,6 +17,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/image.h"
 #include "src/game/game.h"
+#include "src/game/game_move.h"
 #include "src/game/tile.h"
 
 namespace Games {
@@ -43,6 +44,18 @@ public:
     float BaseSpacingScale() const { return baseSpacingScale; }
     bool IsAnimationInProgress() const { return isAnimationInProgress; }
     engine::SpriteRenderer* Picture() const { return picture.get(); }
+
+    // Moves, undo and saved boards (the puzzles fill these in; PuzzleProgress uses them).
+    // Raised for every move the player makes, when the move is accepted.
+    MulticastEvent<Move> OnMoveEvent;
+    // Whether a move can be taken back now: playing, and nothing moving.
+    virtual bool CanTakeBack() const = 0;
+    // Takes `move` back (the last one made); false, changing nothing, when it cannot.
+    virtual bool TakeBack(const Move& move) = 0;
+    virtual BoardState ReadBoard() const = 0;
+    // Puts the board as `state` says; false, with `why` and nothing changed, when the state
+    // does not fit this board.
+    virtual bool RestoreBoard(const BoardState& state, std::string& why) = 0;
 
 protected:
     void OnAwake() override;
