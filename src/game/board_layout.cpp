@@ -63,8 +63,9 @@ void BoardLayout::Apply() {
 
     // Pixels per world unit: the field and its margin as large as the room allows.
     const float margin = 2.0f * BoardMargin();
-    const float scale =
-        std::min(room.size.x / (field.x + margin), room.size.y / (field.y + margin));
+    float scale = std::min(room.size.x / (field.x + margin), room.size.y / (field.y + margin));
+    // A whole number of pixels across, so the field's edges are pixel edges.
+    scale = std::floor(field.x * scale) / field.x;
     if (!(scale > 0) || !std::isfinite(scale)) return;
     const glm::vec2 fieldPixels = field * scale;
     const glm::vec2 corner = glm::round(room.center() - fieldPixels * 0.5f);

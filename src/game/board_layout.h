@@ -11,7 +11,8 @@
 // The board's hint picture is laid over exactly the field (its RectTransform is set to the
 // field's screen rect; a scene shows it stretched, as the tiles are, not letterboxed).
 //
-// The field's corner lands on a whole pixel, so the field is centred within half a pixel.
+// The field is a whole number of pixels wide and its corner lands on a whole pixel, so its
+// edges are pixel edges and it is centred within half a pixel.
 // An area of no size, or a board without a field, leaves the camera as it is.
 #include <glm/vec2.hpp>
 
