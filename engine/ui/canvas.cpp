@@ -13,6 +13,7 @@ namespace engine {
 ENGINE_DEFINE_COMPONENT(Canvas)
 
 void Canvas::describe(ClassBuilder<Canvas>& c) {
+    c.builtIn();
     c.field("referenceResolution", &Canvas::referenceResolution);
     c.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     c.field("sortingOrder", &Canvas::sortingOrder);

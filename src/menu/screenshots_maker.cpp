@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/input/input.h"
@@ -36,8 +37,7 @@ std::string ScreenshotsMaker::FreeScreenshotFileName(const std::filesystem::path
         std::string file = ScreenshotFileName(dataDir, screenPixels, t, copy);
         // A name that cannot even be looked at counts as free: the capture says why it
         // cannot write there.
-        std::error_code ec;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return file;
+        if (!engine::files::exists(file)) return file;
     }
 }
 
