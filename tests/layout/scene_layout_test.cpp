@@ -188,8 +188,12 @@ void SceneLayoutTest::CheckUi() {
     };
     std::vector<Box> boxes;
     std::vector<engine::Object*> scrolled;
+    int texts = 0;
     ForEachActive([&](engine::Object& o) {
-        if (auto* t = o.getComponent<engine::Text>(); t && t->enabled()) ExpectTextFits(*t);
+        if (auto* t = o.getComponent<engine::Text>(); t && t->enabled()) {
+            ExpectTextFits(*t);
+            ++texts;
+        }
         const auto* button = o.getComponent<engine::Button>();
         const bool label = o.getComponent<engine::Text>() && o.parent() &&
                            !o.parent()->getComponent<engine::Button>() &&
@@ -207,6 +211,10 @@ void SceneLayoutTest::CheckUi() {
         boxes.push_back({o.path(), r});
     });
     EXPECT_GE(boxes.size(), 2u);
+    EXPECT_GE(texts, 3);
+    if (std::string(GetParam().scene.scene) == "Menu") {
+        EXPECT_EQ(scrolled.size(), 13u) << "every thumbnail, in its scroll view";
+    }
     for (size_t i = 0; i < boxes.size(); ++i)
         for (size_t j = i + 1; j < boxes.size(); ++j)
             EXPECT_FALSE(Overlap(boxes[i].rect, boxes[j].rect))
@@ -283,7 +291,9 @@ TEST_P(SceneLayoutTest, EverythingFitsTheScreen) {
     const LayoutCase c = GetParam();
     ASSERT_NO_FATAL_FAILURE(Load(c));
     ASSERT_NO_FATAL_FAILURE(CheckUi());
-    if (c.scene.difficulty >= 0) ASSERT_NO_FATAL_FAILURE(CheckBoard());
+    if (c.scene.difficulty >= 0) {
+        ASSERT_NO_FATAL_FAILURE(CheckBoard());
+    }
 }
 
 std::vector<LayoutCase> AllCases() {
