@@ -98,7 +98,8 @@ protected:
 
     void Load(const LayoutCase& c) {
         if (c.scene.difficulty >= 0) {
-            PuzzleSelection::selectedTheme = {"Portraits", {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}}};
+            PuzzleSelection::selectedTheme = {"Portraits",
+                                              {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}}};
             PuzzleSelection::selectedPictureName = "0";
             PuzzleSelection::difficulty = c.scene.difficulty;
         }
@@ -206,8 +207,8 @@ void SceneLayoutTest::CheckUi() {
         if (ScrollViewAbove(o)) scrolled.push_back(&o);
         const UIRect r = VisibleRect(o);
         if (r.size.x <= 0 || r.size.y <= 0) return;  // scrolled out of view for now
-        EXPECT_TRUE(Inside(r, room)) << o.path() << " " << Describe(r) << " leaves the room "
-                                     << Describe(room);
+        EXPECT_TRUE(Inside(r, room))
+            << o.path() << " " << Describe(r) << " leaves the room " << Describe(room);
         boxes.push_back({o.path(), r});
     });
     EXPECT_GE(boxes.size(), 2u);
@@ -245,9 +246,9 @@ void SceneLayoutTest::CheckBoard() {
     // The free area: the room below the lowest thing of the top bar.
     UIRect free = Room();
     ForEachActive([&](engine::Object& o) {
-        const bool bar = o.getComponent<engine::Button>() ||
-                         (o.getComponent<engine::Text>() && o.parent() &&
-                          !o.parent()->getComponent<engine::Button>());
+        const bool bar =
+            o.getComponent<engine::Button>() || (o.getComponent<engine::Text>() && o.parent() &&
+                                                 !o.parent()->getComponent<engine::Button>());
         if (!bar || &o == &board->imgHint->object()) return;
         const UIRect r = VisibleRect(o);
         if (r.size.y > 0) free.size.y = std::min(free.size.y, r.min.y - free.min.y);
@@ -259,11 +260,15 @@ void SceneLayoutTest::CheckBoard() {
         return glm::vec2(s.x, s.y);
     };
     const glm::vec3 half(board->fieldSize * 0.5f, 0.0f);
-    const glm::vec2 lo = screen(board->fieldPivotPos - half), hi = screen(board->fieldPivotPos + half);
+    const glm::vec2 lo = screen(board->fieldPivotPos - half),
+                    hi = screen(board->fieldPivotPos + half);
     const UIRect field{lo, hi - lo};
-    EXPECT_NEAR(field.center().x, free.center().x, 1.0f) << "field " << Describe(field) << " in " << Describe(free);
-    EXPECT_NEAR(field.center().y, free.center().y, 1.0f) << "field " << Describe(field) << " in " << Describe(free);
-    EXPECT_GT(field.size.x, 0.5f * std::min(free.size.x, free.size.y)) << "a board that small is not as large as fits";
+    EXPECT_NEAR(field.center().x, free.center().x, 1.0f)
+        << "field " << Describe(field) << " in " << Describe(free);
+    EXPECT_NEAR(field.center().y, free.center().y, 1.0f)
+        << "field " << Describe(field) << " in " << Describe(free);
+    EXPECT_GT(field.size.x, 0.5f * std::min(free.size.x, free.size.y))
+        << "a board that small is not as large as fits";
 
     // The whole board, spread for play with the tiles' frames, stays in the free area.
     for (const engine::Ref<Games::Tile>& tile : board->Tiles()) {
@@ -271,8 +276,8 @@ void SceneLayoutTest::CheckBoard() {
             const engine::Bounds b = r->worldBounds();
             const glm::vec2 a = screen(b.min), c = screen(b.max);
             const UIRect shown{glm::min(a, c), glm::abs(c - a)};
-            EXPECT_TRUE(Inside(shown, free, 1.0f)) << r->object().path() << " " << Describe(shown)
-                                                   << " outside " << Describe(free);
+            EXPECT_TRUE(Inside(shown, free, 1.0f))
+                << r->object().path() << " " << Describe(shown) << " outside " << Describe(free);
         }
     }
 
@@ -297,8 +302,8 @@ TEST_P(SceneLayoutTest, EverythingFitsTheScreen) {
 }
 
 std::vector<LayoutCase> AllCases() {
-    const Shape shapes[] = {{{320, 480}},   {{360, 640}},  {{540, 960}},   {{540, 1170}},
-                            {{600, 1400}},  {{768, 1024}}, {{1024, 768}},  {{1280, 720}},
+    const Shape shapes[] = {{{320, 480}},   {{360, 640}},   {{540, 960}},     {{540, 1170}},
+                            {{600, 1400}},  {{768, 1024}},  {{1024, 768}},    {{1280, 720}},
                             {{1920, 1080}}, {{2560, 1600}}, {{540, 960}, 40}, {{800, 600}},
                             {{1000, 1000}}, {{200, 900}}};
     const SceneCase scenes[] = {
