@@ -21,6 +21,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/frame_loop.h"
+#include "engine/ui/screen_insets.h"
 
 struct SDL_Window;
 
@@ -48,6 +49,9 @@ struct RuntimeConfig {
     // With rememberWindow: `size` was asked for explicitly, so the stored size is not used
     // (the place still is).
     bool sizeGiven = false;
+    // The safe area's insets in window pixels (--safe-area); the UISystem gets them in
+    // drawable pixels.
+    ScreenInsets safeArea;
 };
 
 inline constexpr const char* kWindowX = "window_x";

@@ -2,7 +2,6 @@
 // folders, the file helpers and the application services.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -179,10 +178,44 @@ TEST(Random, SeedFromOSLeavesTheFixedSequence) {
     EXPECT_NE(drawInts(16), fixed);
 }
 
+// The draws are the engine's own arithmetic over the raw words of std::mt19937, so these
+// figures hold with every standard library (a build whose library maps the words
+// differently, as the standard distributions do, deals other games from the same seed).
+TEST(Random, DrawsOfASeedAreTheSameWithEveryStandardLibrary) {
+    engine::random::seed(1);
+    std::vector<int> facings;
+    for (int i = 0; i < 12; ++i) facings.push_back(engine::random::rangeInt(0, 4));
+    EXPECT_EQ(facings, (std::vector<int>{2, 1, 3, 0, 2, 2, 0, 3, 3, 3, 1, 2}));
+    EXPECT_FLOAT_EQ(engine::random::rangeFloat(-5.0f, 5.0f), 1.2383163f);
+    EXPECT_FLOAT_EQ(engine::random::rangeFloat(-5.0f, 5.0f), -4.24649096f);
+}
+
+// A width that does not divide 2^32: the words above its largest multiple are drawn again,
+// so the low values are not favoured (with plain word % n, [0, 2^30) would come up twice
+// as often as the rest).
+TEST(Random, RangeIntIsEvenWhenTheWidthDoesNotDivideTheWordRange) {
+    engine::random::seed(5);
+    const int a = INT_MIN;
+    const int b = 1 << 30;  // width 3 * 2^30
+    int low = 0;
+    const int n = 30000;
+    for (int i = 0; i < n; ++i) {
+        const long long v = static_cast<long long>(engine::random::rangeInt(a, b)) - a;
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 3LL << 30);
+        if (v < (1LL << 30)) ++low;
+    }
+    EXPECT_NEAR(low, n / 3, n / 30);  // a third, not a half
+}
+
 struct IntRangeCase {
     int a, b;
     int lowest, highest;  // the closed range of values expected
 };
+
+void PrintTo(const IntRangeCase& c, std::ostream* out) {
+    *out << "rangeInt(" << c.a << ", " << c.b << ")";
+}
 
 class RandomRangeInt : public testing::TestWithParam<IntRangeCase> {};
 
@@ -238,6 +271,10 @@ struct FloatRangeCase {
     float a, b;
     float lowest, highest;
 };
+
+void PrintTo(const FloatRangeCase& c, std::ostream* out) {
+    *out << "rangeFloat(" << c.a << ", " << c.b << ")";
+}
 
 class RandomRangeFloat : public testing::TestWithParam<FloatRangeCase> {};
 
@@ -456,14 +493,14 @@ TEST(Files, MoveAcrossFilesystemsCopiesThenRemoves) {
         GTEST_SKIP() << "needs /tmp and /dev/shm on different filesystems";
     }
     TempFolder folder;
+    const test_support::TempFolder shm("pt-services", "/dev/shm");
+    ASSERT_FALSE(shm.path().empty());
     const fs::path from = folder.path() / "cached.bin";
-    const fs::path to = fs::path("/dev/shm") / ("pt-services-" + std::to_string(::getpid()));
+    const fs::path to = shm.path() / "cached.bin";
     writeRaw(from, "bytes");
     EXPECT_TRUE(engine::files::move(from, to));
     EXPECT_FALSE(fs::exists(from));
     EXPECT_EQ(readRaw(to), "bytes");
-    std::error_code ec;
-    fs::remove(to, ec);
 }
 
 // ---- application ---------------------------------------------------------------------------
