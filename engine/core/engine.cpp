@@ -36,16 +36,20 @@ bool Engine::quitRequested() const {
 
 // --------------------------------------------------------------------------- frame loop
 
-void Engine::step(double realSeconds) {
+void Engine::step(double realSeconds, double idleSeconds) {
     const double dt = fixedStep_ > 0 ? fixedStep_ : std::max(0.0, realSeconds);
-    const float unscaled = static_cast<float>(std::min<double>(dt, time_.maximumDeltaTime));
+    const double idle = fixedStep_ > 0 ? 0.0 : std::clamp(idleSeconds, 0.0, dt);
+    const float unscaled = static_cast<float>(std::min<double>(dt - idle, time_.maximumDeltaTime));
+    frameRequested_ = false;
+    requestedDue_ = kNeverDue;
     const float scale = std::max(0.0f, time_.timeScale);
     time_.frameCount += 1;
     time_.realtimeSinceStartup += dt;
     time_.unscaledDeltaTime = unscaled;
-    time_.unscaledTime += unscaled;
+    time_.idleTime = idle;
+    time_.unscaledTime += static_cast<double>(unscaled) + idle;
     time_.deltaTime = unscaled * scale;
-    time_.time += static_cast<double>(time_.deltaTime);
+    time_.time += static_cast<double>(time_.deltaTime) + idle * static_cast<double>(scale);
 
     for (auto& s : subsystems_) s->beginFrame(*this);
 
@@ -68,12 +72,58 @@ void Engine::step(double realSeconds) {
     for (auto& s : subsystems_) s->endFrame(*this);
 }
 
+void Engine::callHook(Component& c, void (Component::*hook)(), const char* name) {
+    std::string what;
+    try {
+        (c.*hook)();
+        return;
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+        what = "an exception that is no std::exception";
+    }
+    log::error("Engine: " + c.className() + "." + name + "() on object " + c.object().path() +
+               " failed: " + what + "; that component is disabled");
+    c.setEnabled(false);
+}
+
+double Engine::secondsUntilNextFrame() const {
+    if (frameRequested_ || !pendingScene_.empty()) return 0;
+    for (const Component* c : components_)
+        if (c && !c->started_ && !c->destroyRequested_ && c->isActiveAndEnabled()) return 0;
+    double due = requestedDue_;
+    const double scale = std::max(0.0f, time_.timeScale);
+    // Scaled game time runs at `scale` seconds per real second (idle time counts in full).
+    const auto scaledDue = [&](double deadline) {
+        return scale > 0 ? (deadline - time_.time) / scale : kNeverDue;
+    };
+    for (const auto& r : routines_) {
+        const RoutineState& s = *r;
+        if (s.done || s.stopped) continue;
+        switch (s.wait) {
+            case WaitKind::None:
+            case WaitKind::NextFrame:
+                return 0;
+            case WaitKind::Scaled:
+                due = std::min(due, scaledDue(s.deadline));
+                break;
+            case WaitKind::Real:
+                due = std::min(due, s.deadline - time_.realtimeSinceStartup);
+                break;
+        }
+    }
+    for (const Delayed& d : delayed_)
+        if (d.object) due = std::min(due, scaledDue(d.due));
+    for (const auto& sub : subsystems_) due = std::min(due, sub->secondsUntilDue(*this));
+    return std::max(0.0, due);
+}
+
 void Engine::runStarts(size_t count) {
     for (size_t i = 0; i < count && i < components_.size(); ++i) {
         Component* c = components_[i];
         if (!c || c->started_ || c->destroyRequested_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
-        c->start();
+        callHook(*c, &Component::start, "start");
     }
 }
 
@@ -81,7 +131,7 @@ void Engine::runUpdates(size_t count) {
     for (size_t i = 0; i < count && i < components_.size(); ++i) {
         Component* c = components_[i];
         if (!c || !c->started_ || c->destroyRequested_ || !c->isActiveAndEnabled()) continue;
-        c->update();
+        callHook(*c, &Component::update, "update");
     }
 }
 
@@ -93,12 +143,12 @@ void Engine::componentAdded(Component& c) {
             c.awoken_ = true;
             c.engineIndex_ = static_cast<int>(components_.size());
             components_.push_back(&c);
-            c.awake();
+            callHook(c, &Component::awake, "awake");
         }
         if (c.enabled_ && !c.enabledState_ && !c.destroyRequested_ &&
             c.object_->activeInHierarchy()) {
             c.enabledState_ = true;
-            c.onEnable();
+            callHook(c, &Component::onEnable, "onEnable");
         }
     }
 }
@@ -108,10 +158,10 @@ void Engine::componentEnabledChanged(Component& c) {
     const bool want = c.isActiveAndEnabled() && !c.destroyRequested_;
     if (want && !c.enabledState_) {
         c.enabledState_ = true;
-        c.onEnable();
+        callHook(c, &Component::onEnable, "onEnable");
     } else if (!want && c.enabledState_) {
         c.enabledState_ = false;
-        c.onDisable();
+        callHook(c, &Component::onDisable, "onDisable");
     }
 }
 
@@ -135,7 +185,7 @@ void Engine::deactivateTree(Object& root) {
         stopAllRoutines(c);
         if (c.enabledState_) {
             c.enabledState_ = false;
-            c.onDisable();
+            callHook(c, &Component::onDisable, "onDisable");
         }
     }
     for (size_t i = 0; i < root.children_.size(); ++i) {
@@ -223,7 +273,7 @@ void Engine::teardown(Component& c) {
     stopAllRoutines(c);
     if (c.enabledState_) {
         c.enabledState_ = false;
-        c.onDisable();
+        callHook(c, &Component::onDisable, "onDisable");
     }
 }
 
@@ -236,7 +286,7 @@ void Engine::teardown(Object& root) {
         for (size_t i = 0; i < o.components_.size(); ++i) {
             Component& c = *o.components_[i];
             c.destroyRequested_ = true;
-            if (c.awoken_) c.onDestroy();
+            if (c.awoken_) callHook(c, &Component::onDestroy, "onDestroy");
             unregister(c);
         }
     });
@@ -271,7 +321,7 @@ void Engine::flushDestroyed() {
         for (auto& r : comps) {
             if (r == nullptr || r->object().destroyRequested()) continue;
             teardown(*r);
-            if (r->awoken_) r->onDestroy();
+            if (r->awoken_) callHook(*r, &Component::onDestroy, "onDestroy");
             unregister(*r);
         }
         // All hooks have run; now the memory goes and the Refs turn null.

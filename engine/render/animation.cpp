@@ -14,6 +14,7 @@ namespace engine {
 ENGINE_DEFINE_COMPONENT(Animation)
 
 void Animation::describe(ClassBuilder<Animation>& c) {
+    c.builtIn();
     c.field("clips", &Animation::clips);
     c.field("playAutomatically", &Animation::playAutomatically);
     c.field("time", &Animation::time_).isPrivate();
@@ -56,6 +57,7 @@ void Animation::start() {
 void Animation::update() {
     Engine* e = engine();
     if (!playing_ || !current_ || !e) return;
+    e->requestFrame();  // a clip may hold still for a while and then move on
     time_ += e->time().deltaTime;
     const AnimationClip& clip = *current_;
     if (clip.wrap == AnimationWrap::Loop) {

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/assets/json_scene_source.h"
 #include "engine/assets/resource_store.h"
 #include "engine/audio/audio_loaders.h"
+#include "engine/audio/background_audio_device.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
@@ -274,8 +276,20 @@ void SdlRuntime::assemble() {
     ui_ = &e.addSubsystem(std::make_unique<UISystem>());
     e.addSubsystem(std::make_unique<Physics2D>(e));
 
+    // The sound card opens on a thread of its own while the window, the scene and its
+    // first frame come up: opening it takes tens of milliseconds, and failing to (no sound
+    // card) a hundred more. When it is done, an event wakes the loop to take it over.
     std::unique_ptr<AudioDevice> audioDevice;
-    if (!config_.headless) audioDevice = SdlAudioDevice::open();
+    if (!config_.headless)
+        audioDevice = std::make_unique<BackgroundAudioDevice>(
+            [](std::string& error, std::string& note) -> std::unique_ptr<AudioDevice> {
+                return SdlAudioDevice::open(SdlAudioDevice::kStreamAfterSeconds, error, note);
+            },
+            [] {
+                SDL_Event wake{};
+                wake.type = SDL_USEREVENT;
+                SDL_PushEvent(&wake);
+            });
     auto& audio = e.addSubsystem(std::make_unique<AudioSystem>(std::move(audioDevice)));
     auto& ads = e.addSubsystem(std::make_unique<SimulatedAdsSdk>());
     render_ = &e.addSubsystem(std::make_unique<RenderSystem>(e, *device_));
@@ -313,12 +327,14 @@ SdlRuntime::~SdlRuntime() {
     if (sdlStarted_) SDL_Quit();
 }
 
-bool SdlRuntime::pumpEvents() {
+int SdlRuntime::pumpEvents() {
     bool open = true;
+    int handled = 0;
     SDL_Event ev;
     glm::ivec2 windowSize = config_.size, drawable = device_->outputSize();
     if (window_) SDL_GetWindowSize(window_, &windowSize.x, &windowSize.y);
     while (SDL_PollEvent(&ev)) {
+        ++handled;
         switch (ev.type) {
             case SDL_QUIT:
                 open = false;
@@ -371,11 +387,34 @@ bool SdlRuntime::pumpEvents() {
         }
     }
     storeWindowGeometry(false);
-    return open;
+    return open ? handled : -1;
 }
 
-void SdlRuntime::waitForEvents(int maxMillis) {
-    SDL_WaitEventTimeout(nullptr, maxMillis);
+double SdlRuntime::now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlRuntime::waitForEvents(double seconds) {
+    if (!(seconds < kNeverDue)) {
+        SDL_WaitEvent(nullptr);
+        return;
+    }
+    // Rounded up: waking a little early would only make another wait of a millisecond.
+    const double ms = std::ceil(std::max(0.0, seconds) * 1000.0);
+    if (ms > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(ms, 3.6e6)));
+}
+
+void SdlRuntime::sleep(double seconds) {
+    if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
+}
+
+double SdlRuntime::secondsUntilPlatformDue() const {
+    if (!geometryPending_) return kNeverDue;
+    const Uint64 elapsed = SDL_GetTicks64() - geometryChangedAt_;
+    return elapsed >= kGeometrySettleMillis
+               ? 0.0
+               : static_cast<double>(kGeometrySettleMillis - elapsed) / 1000.0;
 }
 
 }  // namespace engine
