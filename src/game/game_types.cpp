@@ -1,12 +1,14 @@
 #include "src/game/game_types.h"
 
 #include "engine/reflect/type_registry.h"
+#include "src/game/board_keyboard.h"
 #include "src/game/game.h"
 #include "src/game/game_rotate_tiles.h"
 #include "src/game/game_swap_tiles.h"
 #include "src/game/game_with_tiles.h"
 #include "src/game/puzzle_progress.h"
 #include "src/game/tile.h"
+#include "src/game/win_panel.h"
 
 namespace Games {
 
@@ -17,6 +19,8 @@ void RegisterTypes(engine::TypeRegistry& registry) {
     registry.add<RotateTiles::GameRotateTiles>();
     registry.add<SwapTiles::GameSwapTiles>();
     registry.add<PuzzleProgress>();
+    registry.add<WinPanel>();
+    registry.add<BoardKeyboard>();
 }
 
 }  // namespace Games
