@@ -1,4 +1,5 @@
-# Developer commands. `make run` and `make test` install what is missing first.
+# Developer commands. Each installs what it is missing first: `make run` only what the game
+# needs (scripts/install-deps game), the others the test tools too.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -7,23 +8,52 @@ CMAKE_FLAGS ?=
 # The project's own sources, for clang-format and clang-tidy.
 SOURCE_DIRS := app src engine tools tests bench
 
-.PHONY: deps build run test test-fast test-asan bench clean package format format-check lint
+.PHONY: deps deps-game deps-test build run test test-fast test-asan bench clean package \
+        format format-check lint
 
 deps:
 	@bash scripts/install-deps
+deps-game:
+	@bash scripts/install-deps game
+deps-test:
+	@bash scripts/install-deps test
 
+# $(call configure,OPTIONS): configures $(BUILD) with the named CMake options (PT_TESTS,
+# PT_BENCH) switched on, only when needed: when it has no cache yet (the options not named
+# start off, so `make run` on a fresh clone configures the game alone), when one of them is
+# off, or when CMAKE_FLAGS asks for something. Otherwise ninja re-runs CMake by itself
+# whenever a CMakeLists changes, and a rebuild starts at once.
+define configure
+	@fresh=; [ -f $(BUILD)/CMakeCache.txt ] || fresh="-DPT_TESTS=OFF -DPT_BENCH=OFF"; \
+	need=; for o in $(1); do \
+	    grep -qx "$$o:BOOL=ON" $(BUILD)/CMakeCache.txt 2>/dev/null || need="$$need -D$$o=ON"; \
+	done; \
+	if [ -n "$$fresh$$need" ] || [ -n "$(strip $(CMAKE_FLAGS))" ]; then \
+	    set -x; cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $$fresh $$need \
+	        $(CMAKE_FLAGS); \
+	fi
+endef
+
+# Everything: the game, the tests and the benchmarks.
 build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	$(call configure,PT_TESTS PT_BENCH)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The game alone: the executable, its assets and the generators that paint and synthesise
+# them (the build tree's tests and benchmarks, if any, are left as they are).
+run: deps-game
+	$(call configure,)
+	cmake --build $(BUILD) -j $(JOBS) --target picture-tiles
 	./$(BUILD)/app/picture-tiles $(ARGS)
 
-test-fast: build
+test-fast: deps-test
+	$(call configure,PT_TESTS)
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPT_SANITIZE=ON -DPT_BENCH=OFF $(CMAKE_FLAGS)
+test-asan: deps-test
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPT_SANITIZE=ON -DPT_TESTS=ON \
+	      -DPT_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
@@ -35,7 +65,9 @@ test: test-fast test-asan test-fuzz
 # benchmark to its baseline (pairs in cmake/bench_baselines.txt). bench_startup_baseline
 # is no Google Benchmark: bench_startup.sh times it and the game from outside, in windows
 # (under xvfb-run when there is no DISPLAY).
-bench: build
+bench: deps-test
+	$(call configure,PT_BENCH)
+	cmake --build $(BUILD) -j $(JOBS)
 	@rm -rf $(BUILD)/bench-results && mkdir -p $(BUILD)/bench-results
 	@for b in $(BUILD)/bench/bench_*; do \
 	    [ -x "$$b" ] || continue; \
@@ -58,7 +90,7 @@ PACKAGE_CXXFLAGS = $(shell $(HARDENING) dpkg-buildflags --get CPPFLAGS) \
 PACKAGE_LDFLAGS = $(shell $(HARDENING) dpkg-buildflags --get LDFLAGS)
 package: deps
 	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	      -DCMAKE_INSTALL_PREFIX=/usr -DPT_BENCH=OFF \
+	      -DCMAKE_INSTALL_PREFIX=/usr -DPT_TESTS=OFF -DPT_BENCH=OFF \
 	      -DCMAKE_CXX_FLAGS="$(PACKAGE_CXXFLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(PACKAGE_LDFLAGS)" \
 	      $(CMAKE_FLAGS)
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target picture-tiles asset_indexes app_icons install_files
@@ -84,7 +116,7 @@ find $(1) -name '*.cpp' | LC_ALL=C sort | while read -r f; do \
 done
 endef
 lint: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	$(call configure,PT_TESTS PT_BENCH)
 ifeq ($(strip $(LINT_FILES)),)
 	@$(call lint_files,app src engine tools) | xargs -r -P $(JOBS) -n 1 clang-tidy -p $(BUILD) --quiet
 	@$(call lint_files,tests bench) | \

@@ -25,12 +25,6 @@ void seedFromDevice(std::mt19937& generator) {
     }
 }
 
-// 0 <= u <= 1 in double precision, both ends included.
-double closedUnit() {
-    std::uniform_real_distribution<double> distribution(0.0, std::nextafter(1.0, 2.0));
-    return std::min(distribution(generator()), 1.0);
-}
-
 }  // namespace
 
 std::mt19937& generator() {
@@ -53,10 +47,28 @@ void seedFromOS() {
     seedFromDevice(generator());
 }
 
+std::uint32_t below(std::uint32_t n) {
+    if (n == 0) return 0;
+    // 2^32 % n computed in 32 bits: the words from 2^32 - (2^32 % n) up would favour the
+    // small values, so they are drawn again (at most half of all words, usually none).
+    const std::uint32_t rest = (0u - n) % n;
+    const std::uint32_t limit = 0u - rest;  // 0 stands for 2^32: every word is kept
+    std::uint32_t word = static_cast<std::uint32_t>(generator()());
+    while (limit != 0 && word >= limit) word = static_cast<std::uint32_t>(generator()());
+    return word % n;
+}
+
+double closedUnit() {
+    const std::uint64_t high = static_cast<std::uint32_t>(generator()()) >> 6;  // 26 bits
+    const std::uint64_t low = static_cast<std::uint32_t>(generator()()) >> 5;   // 27 bits
+    const std::uint64_t k = (high << 27) | low;
+    return static_cast<double>(k) / 9007199254740991.0;  // 2^53 - 1
+}
+
 int rangeInt(int a, int b) {
     if (b <= a) return a;
-    std::uniform_int_distribution<int> distribution(a, b - 1);
-    return distribution(generator());
+    const auto width = static_cast<std::uint32_t>(static_cast<std::int64_t>(b) - a);
+    return static_cast<int>(static_cast<std::int64_t>(a) + below(width));
 }
 
 float rangeFloat(float a, float b) {

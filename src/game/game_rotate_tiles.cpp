@@ -71,7 +71,7 @@ engine::Routine GameRotateTiles::RotateTileAndCheckVictory(engine::Ref<Tile> til
     } while (angle <= 90.0f);
     tile->SetCurFacing(facingAfter);
     isRotating = false;
-    if (AreVictoryConditionsMet()) WinGame();
+    CheckVictory();
 }
 
 }  // namespace Games::RotateTiles

@@ -129,13 +129,9 @@ void GameSwapTiles::StartNewGame() {
     GameWithTiles::StartNewGame();
     RemoveAllSpritesFromBuckets();
     UnmarkAllSprites();
-    PutSpritesRandomlyIntoBuckets();
+    PlaceSpritesAtRoundStart();
     selectedSprite = nullptr;
     draggedSprite = nullptr;
-    // A game restarted while the tiles still slide together: the slide moves every piece
-    // with its own tile, not with the bucket it lies in, so the pieces follow their
-    // buckets until the slide ends.
-    if (isAnimationInProgress) startRoutine(KeepPiecesAtSlotsWhileSliding());
 }
 
 void GameSwapTiles::OnGameWon() {
@@ -147,16 +143,6 @@ void GameSwapTiles::OnGameWon() {
     draggedSprite = nullptr;
     hasDragged = false;
     GameWithTiles::OnGameWon();
-}
-
-engine::Routine GameSwapTiles::KeepPiecesAtSlotsWhileSliding() {
-    // Runs after the slide's own steps in each frame (routines resume in the order started).
-    do {
-        co_await engine::NextFrame{};
-        for (const auto& p : curPlacement)
-            if (p->sprite != nullptr && p->bucket != nullptr)
-                SetClippedSpritePosition(*p->sprite, SlotPositionOf(*p->bucket));
-    } while (isAnimationInProgress);
 }
 
 void GameSwapTiles::RemoveAllSpritesFromBuckets() {
@@ -293,9 +279,6 @@ void GameSwapTiles::UnmarkSprite(engine::SpriteRenderer& sprite) {
 // ---------------------------------------------------------------- taps
 
 void GameSwapTiles::OnObjectTapped(engine::Object& obj) {
-    // While the tiles slide together (a game restarted during the victory slide), taps
-    // change nothing, as touches do: a swap could win again and start a second slide.
-    if (IsFieldLocked()) return;
     // A tapped bucket, or any other object, changes nothing: the selection stays.
     auto* sprite = obj.getComponent<engine::SpriteRenderer>();
     if (sprite && Contains(sprites, sprite)) {
@@ -306,7 +289,7 @@ void GameSwapTiles::OnObjectTapped(engine::Object& obj) {
             DeselectSprite();
         }
     }
-    if (!isRoundWon && AreVictoryConditionsMet()) WinGame();
+    if (!isRoundWon) CheckVictory();
 }
 
 void GameSwapTiles::SelectSprite(engine::SpriteRenderer& sprite) {
@@ -427,7 +410,7 @@ void GameSwapTiles::OnTouchUp(glm::vec3 touchPos) {
     }
     hasDragged = false;
     draggedSprite = nullptr;
-    if (AreVictoryConditionsMet()) WinGame();
+    CheckVictory();
 }
 
 void GameSwapTiles::OnCanceledTap() {
@@ -436,7 +419,23 @@ void GameSwapTiles::OnCanceledTap() {
     if (draggedSprite != nullptr) SetClippedSpritePosition(*draggedSprite, initialDraggedSpritePos);
     hasDragged = false;
     draggedSprite = nullptr;
-    if (AreVictoryConditionsMet()) WinGame();
+    CheckVictory();
+}
+
+void GameSwapTiles::update() {
+    GameWithTiles::update();
+    ReturnPieceOfAnUnseenLift();
+}
+
+void GameSwapTiles::ReturnPieceOfAnUnseenLift() {
+    // A drag step sets hasDragged only while the hub's drag recognizer follows a dragging
+    // touch; once it follows none, that touch has ended.
+    if (!hasDragged || draggedSprite == nullptr || touchScreen == nullptr ||
+        touchScreen->IsDragging())
+        return;
+    SetClippedSpritePosition(*draggedSprite, initialDraggedSpritePos);
+    hasDragged = false;
+    draggedSprite = nullptr;
 }
 
 engine::SpriteRenderer* GameSwapTiles::GetSpriteUnderDraggedSprite() const {

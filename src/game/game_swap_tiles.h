@@ -23,8 +23,8 @@
 // touch. While the game is won or the tiles slide together, touches change nothing.
 //
 // Pieces never stay off their slots: a piece that one finger holds goes back when another
-// touch begins or the game is won, and a game restarted while the tiles still slide
-// together keeps every piece on its bucket's slot until the slide ends.
+// touch begins or the game is won, and a dragged piece whose touch ends where the hub raises
+// no touch-up (over a UI element) goes back at once.
 #include <memory>
 #include <vector>
 
@@ -101,12 +101,14 @@ protected:
     void OnGameWon() override;
     void onEnable() override;
     void onDisable() override;
+    // The back key (Game), then ReturnPieceOfAnUnseenLift.
+    void update() override;
 
     void EnableTouchEvents();
     void DisableTouchEvents();
     void RemoveAllSpritesFromBuckets();
     void UnmarkAllSprites();
-    // The deal, under the name the puzzle's round start may use.
+    // The deal of a new game (PutSpritesRandomlyIntoBuckets).
     void PlaceSpritesAtRoundStart();
     // Gives `sprite` the placement in `bucket` and moves it to the bucket's slot, silently;
     // whether the bucket was free is the caller's concern.
@@ -119,13 +121,14 @@ private:
     void EnsureNoDuplicatesInSolution();
     void PutSpritesRandomlyIntoBuckets();
     glm::vec3 SlotPositionOf(const engine::SpriteRenderer& bucket) const;
-    // Every frame until the tiles have slid together: every piece back at its bucket's slot.
-    engine::Routine KeepPiecesAtSlotsWhileSliding();
 
     void OnTouchDown(glm::vec3 touchPos);
     void OnDrag(glm::vec3 vDistance, glm::vec3 newPos);
     void OnTouchUp(glm::vec3 touchPos);
     void OnCanceledTap();
+    // A dragged piece whose touch has ended with no touch-up or canceled event for this
+    // puzzle (the hub raises none when the touch ends over a UI element) goes back to its slot.
+    void ReturnPieceOfAnUnseenLift();
     void SelectSprite(engine::SpriteRenderer& sprite);
     void DeselectSprite();
     engine::SpriteRenderer* GetSpriteUnderDraggedSprite() const;

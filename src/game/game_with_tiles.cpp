@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <utility>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -122,6 +123,10 @@ void GameWithTiles::BuildTiles() {
 }
 
 void GameWithTiles::StartNewGame() {
+    // A tap during the victory slide starts the next game at once: the slide stops here, so
+    // that it does not go on closing the new game's gaps.
+    if (slideTogether) stopRoutine(std::exchange(slideTogether, {}));
+    isAnimationInProgress = false;
     ShowAllTilesBgs();
     SetSpacingScale(baseSpacingScale);
     isTaskSolved = false;
@@ -138,7 +143,9 @@ void GameWithTiles::OnObjectTapped(engine::Object& obj) {
 }
 
 void GameWithTiles::OnGameWon() {
-    startRoutine(MoveTilesTogetherAndWin());
+    // The task is solved until the next new game: taps on tiles are ignored meanwhile.
+    isTaskSolved = true;
+    slideTogether = startRoutine(MoveTilesTogetherAndWin());
 }
 
 void GameWithTiles::ToggleHint() {
@@ -167,14 +174,13 @@ engine::Routine GameWithTiles::MoveTilesTogetherAndWin() {
     isAnimationInProgress = true;
     const float step = spacingScale * 0.1f;
     HideAllTilesBgs();
-    // A new game started during the animation restores the base gap; the loop then goes on
-    // shrinking it from there.
     while (spacingScale > 0) {
         co_await engine::WaitSeconds{0.05f};
         SetSpacingScale(spacingScale - step);
     }
     isAnimationInProgress = false;
     spacingScale = 0;
+    slideTogether = {};
 }
 
 }  // namespace Games

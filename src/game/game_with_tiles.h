@@ -2,8 +2,9 @@
 // Games::GameWithTiles: the tiled picture board shared by the puzzle types. At creation it
 // reads the puzzle selection, loads the picture, cuts it into square tiles and lays them
 // out (all tiles, sprites and colliders are made once, here; new games only move, turn
-// and show or hide them). Every new game shows the backgrounds, spreads the tiles to the
-// base gap and lets the puzzle deal its task; the victory slides the tiles together.
+// and show or hide them). Every new game stops a victory slide still running, shows the
+// backgrounds, spreads the tiles to the base gap and lets the puzzle deal its task; the
+// victory slides the tiles together.
 //
 // Picture: theme name + "/Pictures/" + picture name from the selection, else the fallback
 // "Engineering/Pictures/0". A picture that cannot be loaded is reported once, naming its
@@ -67,7 +68,7 @@ protected:
 
     int totalTiles = 0;
     float relSpacingBtwTiles = 0.04f;
-    bool isTaskSolved = false;
+    bool isTaskSolved = false;  // from the victory to the next new game: tile taps ignored
     bool isAnimationInProgress = false;
     float spacingScale = 0;                // current gap between neighbours, world units
     float baseSpacingScale = 0;            // the gap at the start of every game
@@ -85,6 +86,7 @@ private:
     engine::Routine MoveTilesTogetherAndWin();
 
     engine::Ref<engine::SpriteRenderer> picture;
+    engine::RoutineHandle slideTogether;  // the running victory slide, if any
 };
 
 }  // namespace Games

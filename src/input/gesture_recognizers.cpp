@@ -40,12 +40,12 @@ void DragGestureRecognizer::OnTouchMoved(TouchRecord t) {
         const glm::vec3 d = p - touchStart;
         if (glm::dot(d, d) > dragTolerancePixels * dragTolerancePixels) IsDragging = true;
     }
-    if (IsDragging) {
-        const glm::vec3 delta = p - touchLastPos;
-        touchLastPos = p;
-        if (!onGestureRecognized.Empty()) onGestureRecognized.Raise(glm::vec2(delta), t.position);
-    }
+    // The last position follows the finger in every case, so the first drag step reports only
+    // the movement since the previous step, not since the start.
+    const glm::vec3 delta = p - touchLastPos;
     touchLastPos = p;
+    if (IsDragging && !onGestureRecognized.Empty())
+        onGestureRecognized.Raise(glm::vec2(delta), t.position);
 }
 
 void DragGestureRecognizer::OnTouchEnded(TouchRecord t) {

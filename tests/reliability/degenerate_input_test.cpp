@@ -268,9 +268,10 @@ TEST_P(TapDuringTheSlide, StartsANewGameOnAWholeBoard) {
     EXPECT_THAT(brokenInvariants(), IsEmpty()) << "right after the tap";
     driver->frames(60);
     EXPECT_THAT(brokenInvariants(), IsEmpty()) << "once the slide is over";
-    // The running slide goes on closing the new game's gaps (as the board is meant to do);
-    // the new game is played on from there.
+    // The new game stopped the slide: it is played with its own gaps.
     EXPECT_FALSE(monkey::readBool(game, "isAnimationInProgress"));
+    EXPECT_EQ(*monkey::readField(game, "spacingScale").as<double>(),
+              *monkey::readField(game, "baseSpacingScale").as<double>());
     ASSERT_TRUE(driver->solve(GetParam(), error)) << error;
 }
 
@@ -283,49 +284,35 @@ INSTANTIATE_TEST_SUITE_P(Puzzles, TapDuringTheSlide, testing::Values(Puzzle::Rot
 
 namespace {
 
-// The swap puzzle restarted while its tiles still slide together: taps on the pieces change
-// nothing until the slide is over (a swap then could win a second time and start a second
-// slide over the first, and the pieces would leave their slots).
-using SwapTapsDuringTheSlide = DegenerateInput;
+// The swap puzzle restarted while its tiles still slide together: the new game stops the
+// slide, so taps on its pieces swap them at once and every piece keeps to its slot.
+using SwapTapsAfterARestartDuringTheSlide = DegenerateInput;
 
-TEST_F(SwapTapsDuringTheSlide, ChangeNothingUntilTheSlideEnds) {
+TEST_F(SwapTapsAfterARestartDuringTheSlide, SwapAtOnceAndKeepEveryPieceOnItsSlot) {
     ASSERT_TRUE(start());
     enter(Puzzle::Swap, {2, 2});
     engine::Component& game = *driver->game(Puzzle::Swap);
     std::string error;
     ASSERT_TRUE(driver->solve(Puzzle::Swap, error, false)) << error;
     driver->frames(3);
-    ASSERT_TRUE(driver->startNextGame(error)) << error;
     ASSERT_TRUE(monkey::readBool(game, "isAnimationInProgress"));
-    auto placements = [&] {
-        std::vector<engine::Component*> out;
-        const engine::Value v = monkey::readField(game, "curPlacement");
-        for (const engine::Value& pair : *v.as<engine::ValueArray>())
-            for (const engine::Value& ref : *pair.as<engine::ValueArray>())
-                out.push_back(ref.as<engine::Ref<engine::Component>>()->get());
-        return out;
-    };
-    const std::vector<engine::Component*> dealt = placements();
-    // Every pair of pieces tapped one after the other, while the slide goes on.
+    ASSERT_TRUE(driver->startNextGame(error)) << error;
+    EXPECT_FALSE(monkey::readBool(game, "isAnimationInProgress"));
+    // Every pair of pieces tapped one after the other, until one of the swaps wins.
     const auto pieces = monkey::readComponents(game, "sprites");
     for (size_t a = 0; a < pieces.size(); ++a) {
         for (size_t b = 0; b < pieces.size(); ++b) {
-            if (a == b || !monkey::readBool(game, "isAnimationInProgress")) continue;
+            if (a == b || monkey::readBool(game, "isRoundWon")) continue;
             driver->tap(screenOf(*pieces[a]));
             driver->tap(screenOf(*pieces[b]));
             EXPECT_THAT(brokenInvariants(), IsEmpty());
-            if (monkey::readBool(game, "isAnimationInProgress")) {
-                EXPECT_EQ(placements(), dealt) << "a tap swapped pieces during the slide";
-                EXPECT_EQ(monkey::readComponent(game, "selectedSprite"), nullptr);
-            }
+            EXPECT_EQ(monkey::readComponent(game, "selectedSprite"), nullptr);
         }
     }
-    ASSERT_TRUE(
-        driver->runUntil([&] { return !monkey::readBool(game, "isAnimationInProgress"); }, 600));
+    ASSERT_TRUE(driver->runUntil([&] { return !monkey::readBool(game, "isAnimationInProgress"); },
+                                 600));
     driver->frames(2);
     EXPECT_THAT(brokenInvariants(), IsEmpty());
-    EXPECT_FALSE(monkey::readBool(game, "isRoundWon"));
-    ASSERT_TRUE(driver->solve(Puzzle::Swap, error)) << error;
 }
 
 }  // namespace

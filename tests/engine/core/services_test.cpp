@@ -179,6 +179,36 @@ TEST(Random, SeedFromOSLeavesTheFixedSequence) {
     EXPECT_NE(drawInts(16), fixed);
 }
 
+// The draws are the engine's own arithmetic over the raw words of std::mt19937, so these
+// figures hold with every standard library (a build whose library maps the words
+// differently, as the standard distributions do, deals other games from the same seed).
+TEST(Random, DrawsOfASeedAreTheSameWithEveryStandardLibrary) {
+    engine::random::seed(1);
+    std::vector<int> facings;
+    for (int i = 0; i < 12; ++i) facings.push_back(engine::random::rangeInt(0, 4));
+    EXPECT_EQ(facings, (std::vector<int>{2, 1, 3, 0, 2, 2, 0, 3, 3, 3, 1, 2}));
+    EXPECT_FLOAT_EQ(engine::random::rangeFloat(-5.0f, 5.0f), 1.2383163f);
+    EXPECT_FLOAT_EQ(engine::random::rangeFloat(-5.0f, 5.0f), -4.24649096f);
+}
+
+// A width that does not divide 2^32: the words above its largest multiple are drawn again,
+// so the low values are not favoured (with plain word % n, [0, 2^30) would come up twice
+// as often as the rest).
+TEST(Random, RangeIntIsEvenWhenTheWidthDoesNotDivideTheWordRange) {
+    engine::random::seed(5);
+    const int a = INT_MIN;
+    const int b = 1 << 30;  // width 3 * 2^30
+    int low = 0;
+    const int n = 30000;
+    for (int i = 0; i < n; ++i) {
+        const long long v = static_cast<long long>(engine::random::rangeInt(a, b)) - a;
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 3LL << 30);
+        if (v < (1LL << 30)) ++low;
+    }
+    EXPECT_NEAR(low, n / 3, n / 30);  // a third, not a half
+}
+
 struct IntRangeCase {
     int a, b;
     int lowest, highest;  // the closed range of values expected

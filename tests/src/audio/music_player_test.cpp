@@ -157,7 +157,9 @@ TEST_F(MusicPlayerTest, SwitchingOffStopsAtOnceAndOnStartsAFreshTrackWithOneChan
     EXPECT_EQ(e.routineCount(), 1u);
     collect();
     const size_t before = plays.size();
-    run(3.1);  // longer than any track: exactly one change has come due
+    // Just past the end of the fresh track and shorter than any track: exactly one change
+    // has come due (two pending changes would start two tracks).
+    run(lengthOf(source()->clip->path()) + 0.5);
     EXPECT_EQ(plays.size(), before + 1);
 }
 

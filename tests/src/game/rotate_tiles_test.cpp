@@ -238,6 +238,22 @@ TEST_F(VictoryTest, RemainderAfterTheTenthStepTakesAnEleventh) {
     for (Tile* t : Tiles()) EXPECT_NEAR(t->SpacingScale(), -0.1f * base, 1e-6f);
 }
 
+// The won task stays marked solved (the board's taps on tiles are ignored) until the next
+// new game clears the mark.
+TEST_F(VictoryTest, TheTaskIsMarkedSolvedFromTheVictoryToTheNextGame) {
+    ASSERT_NO_FATAL_FAILURE(Start(15));
+    const engine::FieldDesc* solved = game->classDesc().findField("isTaskSolved");
+    ASSERT_NE(solved, nullptr);
+    auto isSolved = [&] { return *solved->get(*game).as<bool>(); };
+    EXPECT_FALSE(isSolved());
+    ASSERT_NO_FATAL_FAILURE(WinByLastTurn());
+    EXPECT_TRUE(isSolved());
+    ASSERT_NO_FATAL_FAILURE(WaitForAnimationEnd());
+    TapScreen({20, 60});
+    EXPECT_FALSE(game->IsRoundWon());
+    EXPECT_FALSE(isSolved());
+}
+
 // After the victory the next tap anywhere starts a new game (and turns nothing); the tap
 // after that is an ordinary tap of the new game.
 TEST_F(VictoryTest, NextTapRestartsThenTapsPlayAgain) {
@@ -263,25 +279,27 @@ TEST_F(VictoryTest, NextTapRestartsThenTapsPlayAgain) {
     EXPECT_EQ(log.count(kTurnSound), 1);
 }
 
-// A tap during the slide-together starts a new game at once but turns no tile; the
-// animation runs on, shrinking the new game's gap to zero, and tile taps wait for its end.
-TEST_F(VictoryTest, TapDuringTheAnimationStartsANewGameWithoutTurning) {
+// A tap during the slide-together starts a new game at once but turns no tile; the new
+// game stops the slide: it keeps its base gap and its backgrounds, and its tiles turn.
+TEST_F(VictoryTest, TapDuringTheAnimationStartsANewGameThatKeepsItsGaps) {
     ASSERT_NO_FATAL_FAILURE(Start(17));
     ASSERT_NO_FATAL_FAILURE(WinByLastTurn());
     ASSERT_TRUE(game->IsAnimationInProgress());
+    Step(4);  // the slide has begun to close the gaps
+    ASSERT_LT(game->CurrentSpacingScale(), game->BaseSpacingScale());
     Tile& tile = *Tiles()[0];
     engine::LogCapture log;
     TapTile(tile);
     EXPECT_FALSE(game->IsRoundWon());
-    EXPECT_TRUE(game->IsAnimationInProgress());
-    const Facing dealt = tile.CurFacing();
-    TapTile(tile);
     EXPECT_FALSE(game->IsRotating());
-    EXPECT_EQ(tile.CurFacing(), dealt);
     EXPECT_EQ(log.count("audio: one-shot"), 0);
-    ASSERT_NO_FATAL_FAILURE(WaitForAnimationEnd());
-    EXPECT_EQ(game->CurrentSpacingScale(), 0.0f);
-    for (Tile* t : Tiles()) EXPECT_TRUE(t->Bg()->object().activeSelf());
+    EXPECT_FALSE(game->IsAnimationInProgress());
+    StepSeconds(1.0);  // longer than the whole slide
+    EXPECT_FLOAT_EQ(game->CurrentSpacingScale(), game->BaseSpacingScale());
+    for (Tile* t : Tiles()) {
+        EXPECT_FLOAT_EQ(t->SpacingScale(), game->BaseSpacingScale());
+        EXPECT_TRUE(t->Bg()->object().activeSelf());
+    }
     TapTile(tile);
     EXPECT_TRUE(game->IsRotating());
 }

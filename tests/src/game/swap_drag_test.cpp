@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/ui/rect_transform.h"
 #include "tests/src/game/swap_tiles_scene.h"
 
 namespace game_test {
@@ -179,6 +180,33 @@ TEST_F(SwapDragTest, CanceledTouchPutsThePieceBackAndLogs) {
     Touch(TouchPhase::Began, {20, 20});
     Touch(TouchPhase::Canceled, {20, 20});
     EXPECT_EQ(log.count("OnCanceledTap"), 2);
+}
+
+// A drag whose touch is lifted or canceled over a UI element gets no touch-up or canceled
+// event from the hub: the piece still goes back to its slot at once, and nothing swaps.
+TEST_F(SwapDragTest, TouchEndingOverTheUIPutsThePieceBack) {
+    for (TouchPhase end : {TouchPhase::Ended, TouchPhase::Canceled}) {
+        SCOPED_TRACE(end == TouchPhase::Ended ? "lifted" : "canceled");
+        ASSERT_NO_FATAL_FAILURE(StartKnown(28));
+        engine::Object* button = engine().find("Canvas/BtnHint");
+        ASSERT_NE(button, nullptr);
+        const glm::vec2 overUI = button->getComponent<engine::RectTransform>()->screenRect().center();
+        SpriteRenderer* a = Piece(0);
+        const glm::vec3 slot = PosOf(a);
+        const glm::vec2 from = ScreenOf(a);
+        engine::LogCapture log;
+        Touch(TouchPhase::Began, from);
+        for (int i = 1; i <= 6; ++i) Touch(TouchPhase::Moved, from + (overUI - from) * (i / 6.0f));
+        ASSERT_TRUE(game->HasDragged());
+        Touch(end, overUI);
+        Step();
+        EXPECT_TRUE(Near(PosOf(a), slot));
+        EXPECT_EQ(game->DraggedSprite(), nullptr);
+        EXPECT_FALSE(game->HasDragged());
+        EXPECT_EQ(Layout(), known);
+        EXPECT_EQ(log.count("audio: one-shot"), 0);
+        runtime.reset();
+    }
 }
 
 // A drag that ends within the tap tolerance of its start also taps: the tap selects the

@@ -301,23 +301,27 @@ TEST_F(SwapVictoryTest, CompletingTapWinsAndThePictureClosesUp) {
     for (size_t i = 0; i < Count(); ++i) EXPECT_TRUE(Bucket(i)->object().activeSelf());
 }
 
-// A game restarted while the tiles still slide together: the slide goes on closing the
-// gaps, and every piece stays on the slot of the bucket it was dealt into.
-TEST_F(SwapVictoryTest, PiecesStayOnTheirBucketsWhenAGameStartsDuringTheSlide) {
+// A tap during the slide starts a new game that stops the slide: the new deal keeps its
+// base gap, its backgrounds and every piece on the slot of its bucket, and its pieces take
+// taps at once.
+TEST_F(SwapVictoryTest, AGameStartedDuringTheSlideKeepsItsGapsAndTakesTaps) {
     ASSERT_NO_FATAL_FAILURE(Start(14));
     ArrangeSolvedBut(1, 4);
     ASSERT_NO_FATAL_FAILURE(WinByTaps());
+    Step(4);  // the slide has begun to close the gaps
+    ASSERT_LT(game->CurrentSpacingScale(), game->BaseSpacingScale());
     TapScreen({20, 20});
     ASSERT_FALSE(game->IsRoundWon());
-    ASSERT_TRUE(game->IsAnimationInProgress());
-    for (int frame = 0; frame < 120; ++frame) {
-        for (const auto& p : game->CurPlacement())
-            ASSERT_TRUE(Near(PosOf(p->sprite.get()), Slot(*p->bucket))) << "frame " << frame;
-        if (!game->IsAnimationInProgress()) break;
-        Step();
-    }
     EXPECT_FALSE(game->IsAnimationInProgress());
-    EXPECT_EQ(game->CurrentSpacingScale(), 0.0f);
+    StepSeconds(1.0);  // longer than the whole slide
+    EXPECT_FLOAT_EQ(game->CurrentSpacingScale(), game->BaseSpacingScale());
+    for (size_t i = 0; i < Count(); ++i) {
+        EXPECT_FLOAT_EQ(game->Tiles()[i]->SpacingScale(), game->BaseSpacingScale());
+        EXPECT_TRUE(Bucket(i)->object().activeSelf());
+    }
+    ASSERT_NO_FATAL_FAILURE(ExpectFreshDeal());
+    TapPiece(Piece(0));
+    EXPECT_EQ(game->SelectedSprite(), Piece(0));
 }
 
 // Every size the menu offers is won both ways through real input: by tapping each piece
