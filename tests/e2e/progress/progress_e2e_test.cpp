@@ -379,7 +379,7 @@ TEST_P(Continue, RestoresTheExactBoardMovesAndTimeAndAWinRemovesTheSave) {
     ASSERT_TRUE(start());
     enter(puzzle, {4, 4}, 2);
     const std::string saveKey = key(puzzle, {4, 4}, PuzzleSelection::selectedPictureName);
-    EXPECT_FALSE(active("Canvas/BtnContinue"));
+    EXPECT_FALSE(active("Canvas/Tools/BtnContinue"));
     for (int i = 0; i < 3; ++i) makeMove(puzzle, 2 * i);
     driver->frames(30);
     ASSERT_EQ(progress()->Moves(), 3);
@@ -402,11 +402,11 @@ TEST_P(Continue, RestoresTheExactBoardMovesAndTimeAndAWinRemovesTheSave) {
     }
 
     enter(puzzle, {4, 4}, 2);
-    EXPECT_TRUE(active("Canvas/BtnContinue"));
-    EXPECT_EQ(text("Canvas/BtnContinue"), "Continue");
+    EXPECT_TRUE(active("Canvas/Tools/BtnContinue"));
+    EXPECT_EQ(text("Canvas/Tools/BtnContinue"), "Continue");
     EXPECT_FALSE(game()->ReadBoard() == state) << "a new game is dealt first";
-    tapUI("Canvas/BtnContinue");
-    EXPECT_FALSE(active("Canvas/BtnContinue"));
+    tapUI("Canvas/Tools/BtnContinue");
+    EXPECT_FALSE(active("Canvas/Tools/BtnContinue"));
     EXPECT_EQ(progress()->Moves(), 3);
     EXPECT_EQ(text("Canvas/Progress/TxtMoves"), "Moves: 3");
     EXPECT_NEAR(progress()->Seconds(), savedSeconds, 2 * kDt);
@@ -423,7 +423,7 @@ TEST_P(Continue, RestoresTheExactBoardMovesAndTimeAndAWinRemovesTheSave) {
     EXPECT_EQ(Games::PuzzleSaves(harness->dataDir() / "saves.json").Find(saveKey), nullptr);
     ASSERT_TRUE(driver->backToMenu(error)) << error;
     enter(puzzle, {4, 4}, 2);
-    EXPECT_FALSE(active("Canvas/BtnContinue"));
+    EXPECT_FALSE(active("Canvas/Tools/BtnContinue"));
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
@@ -438,7 +438,7 @@ TEST_P(Continue, TheButtonGoesAtTheFirstMoveAndLeavingWithoutAMoveKeepsTheSave) 
     ASSERT_TRUE(driver->backToMenu(error)) << error;
     // Back without a move: the save stays as it was.
     enter(puzzle, {3, 3}, 1);
-    EXPECT_TRUE(active("Canvas/BtnContinue"));
+    EXPECT_TRUE(active("Canvas/Tools/BtnContinue"));
     ASSERT_TRUE(driver->backToMenu(error)) << error;
     ASSERT_NE(Games::PuzzleSaves(harness->dataDir() / "saves.json").Find(saveKey), nullptr);
     EXPECT_EQ(Games::PuzzleSaves(harness->dataDir() / "saves.json").Find(saveKey)->moves.size(),
@@ -446,7 +446,7 @@ TEST_P(Continue, TheButtonGoesAtTheFirstMoveAndLeavingWithoutAMoveKeepsTheSave) 
     // A move of the new game takes the button away; leaving replaces the save.
     enter(puzzle, {3, 3}, 1);
     makeMove(puzzle, 4);
-    EXPECT_FALSE(active("Canvas/BtnContinue"));
+    EXPECT_FALSE(active("Canvas/Tools/BtnContinue"));
     ASSERT_TRUE(driver->backToMenu(error)) << error;
     EXPECT_EQ(Games::PuzzleSaves(harness->dataDir() / "saves.json").Find(saveKey)->moves.size(),
               1u);
@@ -480,11 +480,11 @@ TEST_P(Continue, ASaveThatDoesNotFitTheBoardIsRefusedWithOneMessageAndRemoved) {
     }
     enter(puzzle, {2, 2}, 0);
     const Games::BoardState dealt = game()->ReadBoard();
-    ASSERT_TRUE(active("Canvas/BtnContinue"));
-    tapUI("Canvas/BtnContinue");
+    ASSERT_TRUE(active("Canvas/Tools/BtnContinue"));
+    tapUI("Canvas/Tools/BtnContinue");
     EXPECT_EQ(log.count("does not fit the board"), 1);
     EXPECT_EQ(errors().size(), 1u);
-    EXPECT_FALSE(active("Canvas/BtnContinue"));
+    EXPECT_FALSE(active("Canvas/Tools/BtnContinue"));
     EXPECT_TRUE(game()->ReadBoard() == dealt);
     EXPECT_EQ(progress()->Moves(), 0);
     EXPECT_EQ(Games::PuzzleSaves(harness->dataDir() / "saves.json").Find(saveKey), nullptr);
@@ -508,7 +508,7 @@ TEST_P(Undo, AfterAMoveRestoresTheBoardAndTheCount) {
     makeMove(puzzle, 3);
     ASSERT_EQ(progress()->Moves(), 1);
     ASSERT_FALSE(game()->ReadBoard() == state);
-    EXPECT_TRUE(engine().find("Canvas/BtnUndo")->getComponent<engine::Button>()->interactable);
+    EXPECT_TRUE(engine().find("Canvas/Tools/BtnUndo")->getComponent<engine::Button>()->interactable);
     key(engine::Key::Z, true);  // Ctrl+Z
     if (puzzle == Puzzle::Rotate) {
         // The same animation, the other way: still turning a frame later.
@@ -518,9 +518,9 @@ TEST_P(Undo, AfterAMoveRestoresTheBoardAndTheCount) {
     EXPECT_EQ(progress()->Moves(), 0);
     EXPECT_TRUE(game()->ReadBoard() == state);
     EXPECT_EQ(firstDifference(board, tilesDump()), "");
-    EXPECT_FALSE(engine().find("Canvas/BtnUndo")->getComponent<engine::Button>()->interactable);
+    EXPECT_FALSE(engine().find("Canvas/Tools/BtnUndo")->getComponent<engine::Button>()->interactable);
     // With no move left, undo does nothing.
-    tapUI("Canvas/BtnUndo");
+    tapUI("Canvas/Tools/BtnUndo");
     waitStill();
     EXPECT_TRUE(game()->ReadBoard() == state);
 }
