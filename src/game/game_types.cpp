@@ -2,6 +2,7 @@
 
 #include "engine/reflect/type_registry.h"
 #include "src/game/board_keyboard.h"
+#include "src/game/board_layout.h"
 #include "src/game/game.h"
 #include "src/game/game_rotate_tiles.h"
 #include "src/game/game_swap_tiles.h"
@@ -9,6 +10,7 @@
 #include "src/game/puzzle_progress.h"
 #include "src/game/tile.h"
 #include "src/game/win_panel.h"
+#include "src/menu/focus_frame.h"
 
 namespace Games {
 
@@ -18,9 +20,11 @@ void RegisterTypes(engine::TypeRegistry& registry) {
     registry.add<Tile>();
     registry.add<RotateTiles::GameRotateTiles>();
     registry.add<SwapTiles::GameSwapTiles>();
+    registry.add<BoardLayout>();
     registry.add<PuzzleProgress>();
     registry.add<WinPanel>();
     registry.add<BoardKeyboard>();
+    registry.add<FocusFrame>();  // also the menu's; registering twice is harmless
 }
 
 }  // namespace Games

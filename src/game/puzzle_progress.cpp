@@ -108,7 +108,9 @@ void PuzzleProgress::OnGameWon() {
 }
 
 void PuzzleProgress::ShowContinue(bool show) {
+    // The two share a place in the top bar: before the first move there is nothing to undo.
     if (btnContinue != nullptr) btnContinue->object().setActive(show);
+    if (btnUndo != nullptr && btnContinue != nullptr) btnUndo->object().setActive(!show);
 }
 
 bool PuzzleProgress::MovesFit(const std::vector<Move>& moves) const {

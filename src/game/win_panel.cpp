@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "src/game/play_clock.h"
 #include "src/menu/picture_order.h"
 #include "src/menu/puzzle_selection.h"
@@ -27,8 +28,8 @@ std::string WinPanel::ResultText(int moves, double seconds) {
 }
 
 std::string WinPanel::BestText(const PuzzleRecord& best) {
-    return "Best: " + std::to_string(best.fewestMoves) + " moves, " +
-           PlayClock::Format(best.bestSeconds);
+    return "Best: " + std::to_string(best.fewestMoves) +
+           (best.fewestMoves == 1 ? " move, " : " moves, ") + PlayClock::Format(best.bestSeconds);
 }
 
 void WinPanel::Show(int moves, double seconds, const RecordOutcome& outcome) {
@@ -48,42 +49,43 @@ bool WinPanel::IsShown() const {
     return object().activeSelf();
 }
 
-bool WinPanel::BoardInCanvas(float& bottom, float& height) const {
+bool WinPanel::BoardInCanvas(engine::UIRect& board, engine::UIRect& canvasRect) const {
     if (game == nullptr) return false;
     const auto* camera = game->object().getComponent<engine::Camera>();
     const engine::Canvas* canvas = engine::canvasOf(object());
     if (!camera || !canvas || !(canvas->scaleFactor() > 0)) return false;
+    const float scale = canvas->scaleFactor();
+    // The field with the spread of a game in play (two and a half gaps at most per side).
+    const glm::vec2 half = game->fieldSize * 0.5f + glm::vec2(game->BaseSpacingScale() * 2.5f);
     const glm::vec3 pivot = game->fieldPivotPos;
-    const float half = game->fieldSize.y * 0.5f + game->BaseSpacingScale() * 2.5f;
-    const glm::vec3 low = camera->worldToScreenPoint(pivot - glm::vec3(0, half, 0));
-    const glm::vec3 high = camera->worldToScreenPoint(pivot + glm::vec3(0, half, 0));
-    bottom = low.y / canvas->scaleFactor();
-    height = (high.y - low.y) / canvas->scaleFactor();
-    return height > 0;
+    const glm::vec3 low = camera->worldToScreenPoint(pivot - glm::vec3(half, 0));
+    const glm::vec3 high = camera->worldToScreenPoint(pivot + glm::vec3(half, 0));
+    board.min = glm::vec2(std::min(low.x, high.x), std::min(low.y, high.y)) / scale;
+    board.size = glm::abs(glm::vec2(high - low)) / scale;
+    canvasRect = engine::canvasRectOf(canvas->object());
+    return board.size.x > 0 && board.size.y > 0;
 }
 
 void WinPanel::Place() {
     auto* rect = object().getComponent<engine::RectTransform>();
     if (!rect) return;
-    float boardBottom = 0, boardHeight = 0;
-    float top = panelHeight + margin;
-    float height = panelHeight;
-    if (BoardInCanvas(boardBottom, boardHeight)) {
-        const float thirdLine = boardBottom + boardHeight / 3.0f;
-        if (boardBottom >= panelHeight + 2 * margin) {
-            top = boardBottom - margin;  // below the board, covering none of it
-        } else if (thirdLine >= panelHeight + margin) {
-            top = std::max(panelHeight + margin, boardBottom);  // over less than a third
-        } else {
-            top = thirdLine;  // squeezed into the lower third
-            height = std::max(thirdLine - margin, 0.0f);
-        }
+    engine::UIRect board, screen;
+    float left = margin, width = 0, top = panelHeight + margin, height = panelHeight;
+    if (BoardInCanvas(board, screen)) {
+        width = std::min(board.size.x, screen.size.x - 2 * margin);
+        left = std::max(board.min.x + (board.size.x - width) * 0.5f, screen.min.x + margin);
+        const float bottom = board.min.y;
+        // Below the board when the panel fits there; else its top on the line a third of
+        // the board up from its bottom, so the upper two thirds stay in view.
+        top = bottom >= panelHeight + 2 * margin ? bottom - margin : bottom + board.size.y / 3.0f;
+        height = std::max(std::min(panelHeight, top - margin), 0.0f);
+    } else {
+        width = std::max(engine::canvasRectOf(object()).size.x, panelHeight);
     }
-    rect->anchorMin = {0, 0};
-    rect->anchorMax = {1, 0};
-    rect->pivot = {0.5f, 1};
-    rect->anchoredPosition = {0, top};
-    rect->sizeDelta = {-2 * margin, height};
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->pivot = {0, 1};
+    rect->anchoredPosition = {left, top};
+    rect->sizeDelta = {width, height};
 }
 
 void WinPanel::NextPicture() {

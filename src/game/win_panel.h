@@ -4,15 +4,16 @@
 // game set one, and the buttons "Next picture" and "Menu".
 //
 // It covers no more than the lower third of the board, so the finished picture stays
-// visible: placed below the board when there is room, else at the bottom of the screen
-// where that overlaps at most a third of the board, else squeezed to that third. A tap
-// outside it is the game's, which starts a new game.
+// visible: as wide as the board, placed below it when there is room, else with its top a
+// third of the board up from the board's bottom. Only its buttons catch taps: a tap
+// anywhere else, on the panel's background too, is the game's and starts a new game.
 //
 // "Next picture" opens the next thumbnail of the theme in the menu's order (after the last,
 // the first) with the same puzzle type and grid.
 #include "engine/core/object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "src/framework/checked_component.h"
 #include "src/game/game_with_tiles.h"
 #include "src/game/records_store.h"
@@ -43,8 +44,8 @@ public:
     static std::string BestText(const PuzzleRecord& best);
 
 private:
-    // The board's bottom edge and its height in canvas units (y up); false without a camera.
-    bool BoardInCanvas(float& bottom, float& height) const;
+    // The board's rect and the canvas's, in canvas units (y up); false without a camera.
+    bool BoardInCanvas(engine::UIRect& board, engine::UIRect& canvasRect) const;
     void Place();
 
     bool newBest = false;

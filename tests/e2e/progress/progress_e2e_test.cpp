@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -13,8 +14,11 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/image_data.h"
+#include "engine/render/render_system.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/sdl/sdl_render_device.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -135,6 +139,20 @@ protected:
             return "";
         }
         return a == b ? "" : at + ": " + a.dump() + " became " + b.dump();
+    }
+    // PT_PROGRESS_SHOTS=DIR keeps a capture of the screen there as NAME-WxH.png, to look at.
+    void shoot(const std::string& name, glm::ivec2 size) {
+        const char* dir = std::getenv("PT_PROGRESS_SHOTS");
+        if (!dir) return;
+        engine::ImageData image;
+        std::string error;
+        ASSERT_TRUE(harness->runtime().renderSystem().capture(image, 1));
+        EXPECT_TRUE(harness->runtime().device().savePng(image,
+                                                        std::string(dir) + "/" + name + "-" +
+                                                            std::to_string(size.x) + "x" +
+                                                            std::to_string(size.y) + ".png",
+                                                        error))
+            << error;
     }
     engine::Object* badge(size_t thumbnail) {
         engine::Object* list = engine().find("Canvas/Thumbnails");
@@ -360,10 +378,42 @@ TEST_F(Progress, ThePanelLeavesTheUpperTwoThirdsOfTheBoardVisible) {
             << size.x << "x" << size.y;
         EXPECT_GE(panelRect.min.y, -0.5f);
         EXPECT_GT(panelRect.size.y, 40.0f);
+        shoot("win-panel", size);
         // A tap on the board outside the panel starts a new game, as after any win.
         std::string error;
         ASSERT_TRUE(driver->startNextGame(error)) << error;
         EXPECT_FALSE(panel()->IsShown());
+        driver.reset();
+        harness.reset();
+        resetProcessState();
+    }
+}
+
+TEST_F(Progress, LooksAtTheTopBarAndTheBadgesAtSmallAndPhoneSizes) {
+    // Keeps captures only with PT_PROGRESS_SHOTS; checks that the badge's text fits its rect.
+    // (The menu's own layout at 320 x 480 is not this test's: it enters at phone sizes.)
+    for (glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(360, 640)}) {
+        monkey::HarnessConfig config;
+        config.size = size;
+        ASSERT_TRUE(start(config));
+        enter(Puzzle::Rotate, {3, 3}, 0);
+        makeMove(Puzzle::Rotate, 0);
+        std::string error;
+        ASSERT_TRUE(driver->backToMenu(error)) << error;
+        enter(Puzzle::Rotate, {3, 3}, 0);
+        ASSERT_TRUE(active("Canvas/Tools/BtnContinue"));
+        EXPECT_FALSE(active("Canvas/Tools/BtnUndo")) << "Continue takes Undo's place";
+        shoot("top-bar-continue", size);
+        tapUI("Canvas/Tools/BtnContinue");
+        EXPECT_TRUE(active("Canvas/Tools/BtnUndo"));
+        solve(Puzzle::Rotate);
+        waitForPanel();
+        ASSERT_TRUE(driver->backToMenu(error)) << error;
+        ASSERT_TRUE(badgeShown(0));
+        key(engine::Key::Down);
+        shoot("menu-badge-focus", size);
+        auto* label = badge(0)->getComponentInChildren<engine::Text>(true);
+        EXPECT_EQ(label->renderedLineCount(), 1u);
         driver.reset();
         harness.reset();
         resetProcessState();
@@ -508,7 +558,8 @@ TEST_P(Undo, AfterAMoveRestoresTheBoardAndTheCount) {
     makeMove(puzzle, 3);
     ASSERT_EQ(progress()->Moves(), 1);
     ASSERT_FALSE(game()->ReadBoard() == state);
-    EXPECT_TRUE(engine().find("Canvas/Tools/BtnUndo")->getComponent<engine::Button>()->interactable);
+    EXPECT_TRUE(
+        engine().find("Canvas/Tools/BtnUndo")->getComponent<engine::Button>()->interactable);
     key(engine::Key::Z, true);  // Ctrl+Z
     if (puzzle == Puzzle::Rotate) {
         // The same animation, the other way: still turning a frame later.
@@ -518,7 +569,8 @@ TEST_P(Undo, AfterAMoveRestoresTheBoardAndTheCount) {
     EXPECT_EQ(progress()->Moves(), 0);
     EXPECT_TRUE(game()->ReadBoard() == state);
     EXPECT_EQ(firstDifference(board, tilesDump()), "");
-    EXPECT_FALSE(engine().find("Canvas/Tools/BtnUndo")->getComponent<engine::Button>()->interactable);
+    EXPECT_FALSE(
+        engine().find("Canvas/Tools/BtnUndo")->getComponent<engine::Button>()->interactable);
     // With no move left, undo does nothing.
     tapUI("Canvas/Tools/BtnUndo");
     waitStill();

@@ -14,6 +14,11 @@ struct ScaleCase {
     float expected;
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* out) {
+    *out << "screen " << c.screen.x << "x" << c.screen.y << ", reference " << c.reference.x << "x"
+         << c.reference.y << ", match " << c.match;
+}
+
 class CanvasScale : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(CanvasScale, BlendsWidthAndHeightRatiosGeometrically) {

@@ -69,6 +69,10 @@ struct AlignCase {
     float left, top;  // device pixels, y down, of a 50 x 20 line in the rect
 };
 
+void PrintTo(const AlignCase& c, std::ostream* out) {
+    *out << "anchor " << static_cast<int>(c.anchor) << " at " << c.left << ", " << c.top;
+}
+
 class TextAlignment : public TextTest, public ::testing::WithParamInterface<AlignCase> {};
 
 TEST_P(TextAlignment, PlacesTheLineInsideTheRect) {
