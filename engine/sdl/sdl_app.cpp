@@ -116,6 +116,7 @@ int runApp(const Options& options, const AppHooks& hooks) {
     // restore nor store the window's size and place.
     config.rememberWindow = !options.headless && !driver;
     config.sizeGiven = options.sizeGiven;
+    config.safeArea = options.safeArea;
     std::string error;
     SdlRuntime::Failure failure{};
     std::unique_ptr<SdlRuntime> runtime = SdlRuntime::create(config, error, failure);

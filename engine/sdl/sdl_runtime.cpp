@@ -288,6 +288,18 @@ void SdlRuntime::assemble() {
         ads.setFont(std::vector<std::uint8_t>(font->bytes().begin(), font->bytes().end()));
     }
     e.setSceneSource(std::make_unique<JsonSceneSource>(*files_, resources_));
+
+    // Window pixels to drawable pixels (a high-DPI window has more of the latter). SDL 2
+    // reports no safe area of its own: a phone port fills it through the UISystem.
+    float drawablePerWindow = 1;
+    if (window_) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w > 0) drawablePerWindow = static_cast<float>(device_->outputSize().x) / w;
+    }
+    const ScreenInsets& in = config_.safeArea;
+    ui_->setSafeAreaInsets({in.left * drawablePerWindow, in.top * drawablePerWindow,
+                            in.right * drawablePerWindow, in.bottom * drawablePerWindow});
 }
 
 SdlRuntime::~SdlRuntime() {

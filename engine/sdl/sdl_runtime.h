@@ -18,6 +18,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/ui/screen_insets.h"
+
 struct SDL_Window;
 
 namespace engine {
@@ -44,6 +46,9 @@ struct RuntimeConfig {
     // With rememberWindow: `size` was asked for explicitly, so the stored size is not used
     // (the place still is).
     bool sizeGiven = false;
+    // The safe area's insets in window pixels (--safe-area); the UISystem gets them in
+    // drawable pixels.
+    ScreenInsets safeArea;
 };
 
 inline constexpr const char* kWindowX = "window_x";

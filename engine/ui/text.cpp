@@ -91,7 +91,7 @@ void Text::draw(const UIDrawContext& ctx, const UIRect& rect) {
             const float x = std::round(left + (width - static_cast<float>(line.width)) * frac.x);
             const PixelRect r{x, y, static_cast<float>(line.texture->width()),
                               static_cast<float>(line.texture->height())};
-            drawDeviceQuad(ctx.device, r, line.texture.get(), c);
+            drawClippedQuad(ctx, r, line.texture.get(), c);
         }
         y += static_cast<float>(lineHeight_);
     }
