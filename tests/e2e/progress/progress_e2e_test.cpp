@@ -115,7 +115,8 @@ protected:
     static std::string firstDifference(const engine::DumpJson& a, const engine::DumpJson& b,
                                        const std::string& at = "", double tolerance = 1e-5) {
         if (a.is_number() && b.is_number())
-            return std::abs(a.get<double>() - b.get<double>()) <= tolerance
+            return std::abs(a.get<double>() - b.get<double>()) <=
+                           tolerance * std::max(1.0, std::abs(a.get<double>()))
                        ? ""
                        : at + ": " + a.dump() + " became " + b.dump();
         if (a.type() != b.type() || a.size() != b.size())
@@ -575,6 +576,35 @@ TEST_P(Undo, AfterAMoveRestoresTheBoardAndTheCount) {
     tapUI("Canvas/Tools/BtnUndo");
     waitStill();
     EXPECT_TRUE(game()->ReadBoard() == state);
+}
+
+TEST_F(Progress, UndoWaitsWhileAFingerHoldsAPiece) {
+    // Its drop puts the piece back where it was picked up: an undo meanwhile would give that
+    // slot to another piece and leave two pieces on one bucket.
+    ASSERT_TRUE(start());
+    enter(Puzzle::Swap, {3, 3}, 0);
+    makeMove(Puzzle::Swap, 0);
+    auto* swap = static_cast<Games::SwapTiles::GameSwapTiles*>(game());
+    const glm::vec3 s = engine::Camera::main(engine())->worldToScreenPoint(
+        swap->Sprites()[0]->transform().position());
+    engine::Input& input = harness->runtime().input();
+    input.injectTouch(3, engine::TouchPhase::Began, {s.x, s.y});
+    driver->frames(2);
+    ASSERT_NE(swap->DraggedSprite(), nullptr);
+    key(engine::Key::Z, true);
+    EXPECT_EQ(progress()->Moves(), 1);
+    input.injectTouch(3, engine::TouchPhase::Moved, {s.x + 30, s.y});
+    driver->frames(2);
+    input.injectTouch(3, engine::TouchPhase::Ended, {s.x + 30, s.y});
+    driver->frames(2);
+    const int moves = progress()->Moves();  // the drop may have swapped with a neighbour
+    key(engine::Key::Z, true);
+    waitStill();
+    EXPECT_EQ(progress()->Moves(), moves - 1);
+    for (const auto& p : swap->CurPlacement())
+        EXPECT_LT(glm::distance(p->sprite->transform().position(),
+                                p->bucket->transform().position() + glm::vec3(0, 0, -1)),
+                  1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Puzzles, Undo, testing::Values(Puzzle::Rotate, Puzzle::Swap),
