@@ -82,9 +82,12 @@ void WinPanel::Place() {
     } else {
         width = std::max(engine::canvasRectOf(object()).size.x, panelHeight);
     }
+    // The rect is placed in its parent's (the safe area's), whose corner may be inset.
+    const glm::vec2 origin =
+        object().parent() ? engine::canvasRectOf(*object().parent()).min : glm::vec2(0, 0);
     rect->anchorMin = rect->anchorMax = {0, 0};
     rect->pivot = {0, 1};
-    rect->anchoredPosition = {left, top};
+    rect->anchoredPosition = glm::vec2(left, top) - origin;
     rect->sizeDelta = {width, height};
 }
 

@@ -1,9 +1,11 @@
 #include "src/menu/record_badges.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "src/game/play_clock.h"
 #include "src/game/progress_key.h"
@@ -12,6 +14,7 @@ ENGINE_DEFINE_COMPONENT(RecordBadges)
 void RecordBadges::describe(engine::ClassBuilder<RecordBadges>& c) {
     c.field("menu", &RecordBadges::menu);
     c.field("thumbnails", &RecordBadges::thumbnails);
+    c.field("maxFontSize", &RecordBadges::maxFontSize);
     c.field("shownCount", &RecordBadges::shownCount).isPrivate();
 }
 
@@ -38,6 +41,19 @@ std::uint64_t RecordBadges::SelectionSignature() const {
 void RecordBadges::update() {
     const std::uint64_t now = SelectionSignature();
     if (now != shownFor) Refresh();
+    if (shownCount > 0) FitFonts();
+}
+
+void RecordBadges::FitFonts() {
+    // The thumbnails' size follows the screen (the grid fits its cells to the view).
+    for (size_t i = 0; thumbnails != nullptr && i < thumbnails->childCount(); ++i) {
+        engine::Object* badge = thumbnails->child(i)->find(BADGE_NAME);
+        auto* text = badge && badge->activeSelf() ? badge->getComponent<engine::Text>() : nullptr;
+        if (!text) continue;
+        // Seven characters ("✓ 01:23") at about 0.6 em each, with a little room to spare.
+        const float width = engine::canvasRectOf(*badge).size.x;
+        text->fontSize = std::clamp(static_cast<int>(width / (7 * 0.66f)), 8, maxFontSize);
+    }
 }
 
 void RecordBadges::Refresh() {
@@ -62,9 +78,10 @@ void RecordBadges::Refresh() {
             record = records->Find(key.Text());
         }
         badge->setActive(record != nullptr);
+        if (engine::Object* backing = button->find(BADGE_BACKING_NAME))
+            backing->setActive(record != nullptr);
         if (!record) continue;
         ++shownCount;
-        if (auto* text = badge->getComponentInChildren<engine::Text>(true))
-            text->text = BadgeText(*record);
+        if (auto* text = badge->getComponent<engine::Text>()) text->text = BadgeText(*record);
     }
 }

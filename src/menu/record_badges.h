@@ -1,9 +1,10 @@
 #pragma once
 // RecordBadges: the menu's marks of solved pictures. Each thumbnail whose picture has a
-// record for the selected puzzle type and grid shows its badge (a child object named
-// "Badge" of the thumbnail button) with a mark and the best time ("✓ 01:23"); the others
-// hide theirs. The badges follow the selection in the same frame: cycling the type, the
-// difficulty or the theme (which rebuilds the thumbnails) updates them at once.
+// record for the selected puzzle type and grid shows its badge (the thumbnail button's
+// children "Badge", a label, and "BadgeBg", its backing) with a mark and the best time
+// ("✓ 01:23"), its font fitted to the thumbnail's width; the others hide theirs. The badges follow
+// the selection in the same frame: cycling the type, the difficulty or the theme (which rebuilds
+// the thumbnails) updates them at once.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,8 @@ public:
     engine::Ref<engine::Object> thumbnails;  // the thumbnail buttons' parent
 
     static constexpr const char* BADGE_NAME = "Badge";
+    static constexpr const char* BADGE_BACKING_NAME = "BadgeBg";
+    int maxFontSize = 40;  // canvas units; smaller where the thumbnail is narrow
     // "✓ 01:23".
     static std::string BadgeText(const Games::PuzzleRecord& record);
 
@@ -31,6 +34,8 @@ protected:
     void update() override;
 
 private:
+    // The labels' font to the badges' width.
+    void FitFonts();
     // Changes whenever what the badges show could change.
     std::uint64_t SelectionSignature() const;
 

@@ -58,14 +58,14 @@ protected:
     ~Progress() override { engine::app::setVisible(true); }
 
     Games::PuzzleProgress* progress() {
-        engine::Object* o = engine().find("Canvas/Progress");
+        engine::Object* o = engine().find("Canvas/Safe/TopBar/Progress");
         return o ? o->getComponent<Games::PuzzleProgress>() : nullptr;
     }
     Games::GameWithTiles* game() {
         return static_cast<Games::GameWithTiles*>(monkey::findComponent(engine(), "GameWithTiles"));
     }
     Games::WinPanel* panel() {
-        engine::Object* o = engine().find("Canvas/WinPanel");
+        engine::Object* o = engine().find("Canvas/Safe/WinPanel");
         return o ? o->getComponent<Games::WinPanel>() : nullptr;
     }
     std::string text(const std::string& path) {
@@ -156,7 +156,7 @@ protected:
             << error;
     }
     engine::Object* badge(size_t thumbnail) {
-        engine::Object* list = engine().find("Canvas/Thumbnails");
+        engine::Object* list = engine().find("Canvas/Safe/ThumbnailsView/Thumbnails");
         engine::Object* button = list ? list->child(thumbnail) : nullptr;
         return button ? button->find(RecordBadges::BADGE_NAME) : nullptr;
     }
@@ -237,7 +237,7 @@ TEST_P(PlayedToTheWin, ShowsMovesTimeThePanelAndTheBadge) {
     enter(puzzle, {3, 3}, 0);
     const std::string picture = PuzzleSelection::selectedPictureName;
     Games::PuzzleProgress& p = *progress();
-    EXPECT_EQ(text("Canvas/Progress/TxtMoves"), "Moves: 0");
+    EXPECT_EQ(text("Canvas/Safe/TopBar/Progress/TxtMoves"), "Moves: 0");
     EXPECT_TRUE(p.IsClockRunning());
 
     // The time runs while playing, and stands while the window is hidden or the hint shown.
@@ -249,12 +249,12 @@ TEST_P(PlayedToTheWin, ShowsMovesTimeThePanelAndTheBadge) {
     driver->frames(120);
     EXPECT_EQ(p.Seconds(), hidden);
     engine::app::setVisible(true);
-    tapUI("Canvas/BtnHint");
+    tapUI("Canvas/Safe/TopBar/BtnHint");
     ASSERT_TRUE(active("Canvas/Hint"));
     const double hinted = p.Seconds();
     driver->frames(120);
     EXPECT_EQ(p.Seconds(), hinted);
-    tapUI("Canvas/BtnHint");
+    tapUI("Canvas/Safe/TopBar/BtnHint");
     ASSERT_FALSE(active("Canvas/Hint"));
 
     const int expected = MovesToSolve(puzzle, game()->ReadBoard());
@@ -263,7 +263,7 @@ TEST_P(PlayedToTheWin, ShowsMovesTimeThePanelAndTheBadge) {
     const double playStart = p.Seconds();
     solve(puzzle);
     EXPECT_EQ(p.Moves(), expected);
-    EXPECT_EQ(text("Canvas/Progress/TxtMoves"), "Moves: " + std::to_string(expected));
+    EXPECT_EQ(text("Canvas/Safe/TopBar/Progress/TxtMoves"), "Moves: " + std::to_string(expected));
     // Frozen at the win: it counted the frames of play up to the winning frame.
     const double atWin = p.Seconds();
     EXPECT_LE(atWin - playStart, static_cast<double>(harness->frames() - playFrom) * kDt + 1e-9);
@@ -272,13 +272,13 @@ TEST_P(PlayedToTheWin, ShowsMovesTimeThePanelAndTheBadge) {
     EXPECT_EQ(p.Seconds(), atWin);
 
     waitForPanel();
-    EXPECT_EQ(text("Canvas/WinPanel/TxtResult"), Games::WinPanel::ResultText(expected, atWin));
-    EXPECT_EQ(text("Canvas/WinPanel/TxtBest"), Games::WinPanel::BestText({atWin, expected}));
-    EXPECT_TRUE(active("Canvas/WinPanel/NewBest")) << "the first win sets the record";
-    EXPECT_TRUE(active("Canvas/WinPanel/BtnNextPicture"));
-    EXPECT_TRUE(active("Canvas/WinPanel/BtnMenu"));
-    EXPECT_EQ(text("Canvas/WinPanel/BtnNextPicture"), "Next picture");
-    EXPECT_EQ(text("Canvas/WinPanel/BtnMenu"), "Menu");
+    EXPECT_EQ(text("Canvas/Safe/WinPanel/TxtResult"), Games::WinPanel::ResultText(expected, atWin));
+    EXPECT_EQ(text("Canvas/Safe/WinPanel/TxtBest"), Games::WinPanel::BestText({atWin, expected}));
+    EXPECT_TRUE(active("Canvas/Safe/WinPanel/NewBest")) << "the first win sets the record";
+    EXPECT_TRUE(active("Canvas/Safe/WinPanel/BtnNextPicture"));
+    EXPECT_TRUE(active("Canvas/Safe/WinPanel/BtnMenu"));
+    EXPECT_EQ(text("Canvas/Safe/WinPanel/BtnNextPicture"), "Next picture");
+    EXPECT_EQ(text("Canvas/Safe/WinPanel/BtnMenu"), "Menu");
     {
         Games::RecordsStore stored(harness->dataDir() / "records.json");
         const Games::PuzzleRecord* r = stored.Find(key(puzzle, {3, 3}, picture));
@@ -304,23 +304,23 @@ TEST_P(PlayedToTheWin, ShowsMovesTimeThePanelAndTheBadge) {
     waitForPanel();
     EXPECT_GT(p.Seconds(), atWin);
     EXPECT_GE(p.Moves(), expected);
-    EXPECT_FALSE(active("Canvas/WinPanel/NewBest"));
-    EXPECT_EQ(text("Canvas/WinPanel/TxtBest"), Games::WinPanel::BestText({atWin, expected}));
+    EXPECT_FALSE(active("Canvas/Safe/WinPanel/NewBest"));
+    EXPECT_EQ(text("Canvas/Safe/WinPanel/TxtBest"), Games::WinPanel::BestText({atWin, expected}));
 
     // The menu: the badge on this picture's thumbnail for this type and grid only.
     ASSERT_TRUE(driver->backToMenu(error)) << error;
     EXPECT_TRUE(badgeShown(0));
     EXPECT_EQ(badgeText(0), RecordBadges::BadgeText({atWin, expected}));
     EXPECT_FALSE(badgeShown(1));
-    tapUI("Canvas/BtnDifficulty");
-    EXPECT_EQ(text("Canvas/BtnDifficulty"), "Pieces: 4 x 4");
+    tapUI("Canvas/Safe/Cycle/BtnDifficulty");
+    EXPECT_EQ(text("Canvas/Safe/Cycle/BtnDifficulty"), "Pieces: 4 x 4");
     EXPECT_FALSE(badgeShown(0)) << "another grid";
-    for (int i = 0; i < 4; ++i) tapUI("Canvas/BtnDifficulty");
-    EXPECT_EQ(text("Canvas/BtnDifficulty"), "Pieces: 3 x 3");
+    for (int i = 0; i < 4; ++i) tapUI("Canvas/Safe/Cycle/BtnDifficulty");
+    EXPECT_EQ(text("Canvas/Safe/Cycle/BtnDifficulty"), "Pieces: 3 x 3");
     EXPECT_TRUE(badgeShown(0));
-    tapUI("Canvas/BtnPuzzleType");
+    tapUI("Canvas/Safe/Cycle/BtnPuzzleType");
     EXPECT_FALSE(badgeShown(0)) << "another puzzle type";
-    tapUI("Canvas/BtnPuzzleType");
+    tapUI("Canvas/Safe/Cycle/BtnPuzzleType");
     EXPECT_TRUE(badgeShown(0));
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
@@ -338,7 +338,7 @@ TEST_F(Progress, NextPictureOpensTheNextThumbnailAndAfterTheLastTheFirst) {
     solve(Puzzle::Rotate);
     waitForPanel();
     const std::uint64_t loads = harness->sceneLoads();
-    tapUI("Canvas/WinPanel/BtnNextPicture");
+    tapUI("Canvas/Safe/WinPanel/BtnNextPicture");
     ASSERT_TRUE(driver->runUntil([&] { return harness->sceneLoads() > loads; }, 120));
     driver->frames(2);
     EXPECT_EQ(engine().sceneName(), "GameRotateTiles");
@@ -353,7 +353,7 @@ TEST_F(Progress, NextPictureOpensTheNextThumbnailAndAfterTheLastTheFirst) {
     EXPECT_EQ(PuzzleSelection::selectedPictureName, names.back());
     solve(Puzzle::Rotate);
     waitForPanel();
-    tapUI("Canvas/WinPanel/BtnNextPicture");
+    tapUI("Canvas/Safe/WinPanel/BtnNextPicture");
     ASSERT_TRUE(driver->runUntil([&] { return harness->sceneLoads() > loads + 2; }, 240));
     driver->frames(2);
     EXPECT_EQ(PuzzleSelection::selectedPictureName, names.front());
@@ -367,7 +367,7 @@ TEST_F(Progress, ThePanelLeavesTheUpperTwoThirdsOfTheBoardVisible) {
         enter(Puzzle::Swap, {2, 2}, 1);
         solve(Puzzle::Swap);
         waitForPanel();
-        auto* rect = engine().find("Canvas/WinPanel")->getComponent<engine::RectTransform>();
+        auto* rect = engine().find("Canvas/Safe/WinPanel")->getComponent<engine::RectTransform>();
         const engine::UIRect panelRect = rect->screenRect();
         const auto* camera = engine::Camera::main(engine());
         const float half = game()->fieldSize.y * 0.5f;
@@ -402,11 +402,11 @@ TEST_F(Progress, LooksAtTheTopBarAndTheBadgesAtSmallAndPhoneSizes) {
         std::string error;
         ASSERT_TRUE(driver->backToMenu(error)) << error;
         enter(Puzzle::Rotate, {3, 3}, 0);
-        ASSERT_TRUE(active("Canvas/Tools/BtnContinue"));
-        EXPECT_FALSE(active("Canvas/Tools/BtnUndo")) << "Continue takes Undo's place";
+        ASSERT_TRUE(active("Canvas/Safe/TopBar/BtnContinue"));
+        EXPECT_FALSE(active("Canvas/Safe/TopBar/BtnUndo")) << "Continue takes Undo's place";
         shoot("top-bar-continue", size);
-        tapUI("Canvas/Tools/BtnContinue");
-        EXPECT_TRUE(active("Canvas/Tools/BtnUndo"));
+        tapUI("Canvas/Safe/TopBar/BtnContinue");
+        EXPECT_TRUE(active("Canvas/Safe/TopBar/BtnUndo"));
         solve(Puzzle::Rotate);
         waitForPanel();
         ASSERT_TRUE(driver->backToMenu(error)) << error;
@@ -430,7 +430,7 @@ TEST_P(Continue, RestoresTheExactBoardMovesAndTimeAndAWinRemovesTheSave) {
     ASSERT_TRUE(start());
     enter(puzzle, {4, 4}, 2);
     const std::string saveKey = key(puzzle, {4, 4}, PuzzleSelection::selectedPictureName);
-    EXPECT_FALSE(active("Canvas/Tools/BtnContinue"));
+    EXPECT_FALSE(active("Canvas/Safe/TopBar/BtnContinue"));
     for (int i = 0; i < 3; ++i) makeMove(puzzle, 2 * i);
     driver->frames(30);
     ASSERT_EQ(progress()->Moves(), 3);
@@ -453,13 +453,13 @@ TEST_P(Continue, RestoresTheExactBoardMovesAndTimeAndAWinRemovesTheSave) {
     }
 
     enter(puzzle, {4, 4}, 2);
-    EXPECT_TRUE(active("Canvas/Tools/BtnContinue"));
-    EXPECT_EQ(text("Canvas/Tools/BtnContinue"), "Continue");
+    EXPECT_TRUE(active("Canvas/Safe/TopBar/BtnContinue"));
+    EXPECT_EQ(text("Canvas/Safe/TopBar/BtnContinue"), "Continue");
     EXPECT_FALSE(game()->ReadBoard() == state) << "a new game is dealt first";
-    tapUI("Canvas/Tools/BtnContinue");
-    EXPECT_FALSE(active("Canvas/Tools/BtnContinue"));
+    tapUI("Canvas/Safe/TopBar/BtnContinue");
+    EXPECT_FALSE(active("Canvas/Safe/TopBar/BtnContinue"));
     EXPECT_EQ(progress()->Moves(), 3);
-    EXPECT_EQ(text("Canvas/Progress/TxtMoves"), "Moves: 3");
+    EXPECT_EQ(text("Canvas/Safe/TopBar/Progress/TxtMoves"), "Moves: 3");
     EXPECT_NEAR(progress()->Seconds(), savedSeconds, 2 * kDt);
     EXPECT_TRUE(game()->ReadBoard() == state);
     EXPECT_EQ(firstDifference(board, tilesDump()), "");
@@ -474,7 +474,7 @@ TEST_P(Continue, RestoresTheExactBoardMovesAndTimeAndAWinRemovesTheSave) {
     EXPECT_EQ(Games::PuzzleSaves(harness->dataDir() / "saves.json").Find(saveKey), nullptr);
     ASSERT_TRUE(driver->backToMenu(error)) << error;
     enter(puzzle, {4, 4}, 2);
-    EXPECT_FALSE(active("Canvas/Tools/BtnContinue"));
+    EXPECT_FALSE(active("Canvas/Safe/TopBar/BtnContinue"));
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
@@ -489,7 +489,7 @@ TEST_P(Continue, TheButtonGoesAtTheFirstMoveAndLeavingWithoutAMoveKeepsTheSave) 
     ASSERT_TRUE(driver->backToMenu(error)) << error;
     // Back without a move: the save stays as it was.
     enter(puzzle, {3, 3}, 1);
-    EXPECT_TRUE(active("Canvas/Tools/BtnContinue"));
+    EXPECT_TRUE(active("Canvas/Safe/TopBar/BtnContinue"));
     ASSERT_TRUE(driver->backToMenu(error)) << error;
     ASSERT_NE(Games::PuzzleSaves(harness->dataDir() / "saves.json").Find(saveKey), nullptr);
     EXPECT_EQ(Games::PuzzleSaves(harness->dataDir() / "saves.json").Find(saveKey)->moves.size(),
@@ -497,7 +497,7 @@ TEST_P(Continue, TheButtonGoesAtTheFirstMoveAndLeavingWithoutAMoveKeepsTheSave) 
     // A move of the new game takes the button away; leaving replaces the save.
     enter(puzzle, {3, 3}, 1);
     makeMove(puzzle, 4);
-    EXPECT_FALSE(active("Canvas/Tools/BtnContinue"));
+    EXPECT_FALSE(active("Canvas/Safe/TopBar/BtnContinue"));
     ASSERT_TRUE(driver->backToMenu(error)) << error;
     EXPECT_EQ(Games::PuzzleSaves(harness->dataDir() / "saves.json").Find(saveKey)->moves.size(),
               1u);
@@ -531,11 +531,11 @@ TEST_P(Continue, ASaveThatDoesNotFitTheBoardIsRefusedWithOneMessageAndRemoved) {
     }
     enter(puzzle, {2, 2}, 0);
     const Games::BoardState dealt = game()->ReadBoard();
-    ASSERT_TRUE(active("Canvas/Tools/BtnContinue"));
-    tapUI("Canvas/Tools/BtnContinue");
+    ASSERT_TRUE(active("Canvas/Safe/TopBar/BtnContinue"));
+    tapUI("Canvas/Safe/TopBar/BtnContinue");
     EXPECT_EQ(log.count("does not fit the board"), 1);
     EXPECT_EQ(errors().size(), 1u);
-    EXPECT_FALSE(active("Canvas/Tools/BtnContinue"));
+    EXPECT_FALSE(active("Canvas/Safe/TopBar/BtnContinue"));
     EXPECT_TRUE(game()->ReadBoard() == dealt);
     EXPECT_EQ(progress()->Moves(), 0);
     EXPECT_EQ(Games::PuzzleSaves(harness->dataDir() / "saves.json").Find(saveKey), nullptr);
@@ -560,7 +560,7 @@ TEST_P(Undo, AfterAMoveRestoresTheBoardAndTheCount) {
     ASSERT_EQ(progress()->Moves(), 1);
     ASSERT_FALSE(game()->ReadBoard() == state);
     EXPECT_TRUE(
-        engine().find("Canvas/Tools/BtnUndo")->getComponent<engine::Button>()->interactable);
+        engine().find("Canvas/Safe/TopBar/BtnUndo")->getComponent<engine::Button>()->interactable);
     key(engine::Key::Z, true);  // Ctrl+Z
     if (puzzle == Puzzle::Rotate) {
         // The same animation, the other way: still turning a frame later.
@@ -571,9 +571,9 @@ TEST_P(Undo, AfterAMoveRestoresTheBoardAndTheCount) {
     EXPECT_TRUE(game()->ReadBoard() == state);
     EXPECT_EQ(firstDifference(board, tilesDump()), "");
     EXPECT_FALSE(
-        engine().find("Canvas/Tools/BtnUndo")->getComponent<engine::Button>()->interactable);
+        engine().find("Canvas/Safe/TopBar/BtnUndo")->getComponent<engine::Button>()->interactable);
     // With no move left, undo does nothing.
-    tapUI("Canvas/Tools/BtnUndo");
+    tapUI("Canvas/Safe/TopBar/BtnUndo");
     waitStill();
     EXPECT_TRUE(game()->ReadBoard() == state);
 }
@@ -627,8 +627,9 @@ TEST_P(Keyboard, AloneChoosesAPictureAndSolvesTheGame) {
     for (int i = 0; i < 6 && menuKeys->Focused()->object().name() != "BtnPuzzleType"; ++i)
         key(engine::Key::Right);
     ASSERT_EQ(menuKeys->Focused()->object().name(), "BtnPuzzleType");
-    if (text("Canvas/BtnPuzzleType") != monkey::puzzleLabel(puzzle)) key(engine::Key::Return);
-    ASSERT_EQ(text("Canvas/BtnPuzzleType"), monkey::puzzleLabel(puzzle));
+    if (text("Canvas/Safe/Cycle/BtnPuzzleType") != monkey::puzzleLabel(puzzle))
+        key(engine::Key::Return);
+    ASSERT_EQ(text("Canvas/Safe/Cycle/BtnPuzzleType"), monkey::puzzleLabel(puzzle));
     // Down to a thumbnail, and Enter.
     for (int i = 0; i < 4 && menuKeys->Focused()->object().name() != "ThumbnailButton(Clone)"; ++i)
         key(engine::Key::Down);
@@ -639,7 +640,7 @@ TEST_P(Keyboard, AloneChoosesAPictureAndSolvesTheGame) {
     driver->frames(2);
     ASSERT_EQ(game()->tilesColumns, 2);
 
-    auto* keys = engine().find("Canvas/Progress")->getComponent<Games::BoardKeyboard>();
+    auto* keys = engine().find("Canvas/Safe/TopBar/Progress")->getComponent<Games::BoardKeyboard>();
     ASSERT_NE(keys, nullptr);
     EXPECT_FALSE(active("Canvas/FocusFrame"));
     const int columns = game()->tilesColumns;
@@ -726,7 +727,7 @@ TEST_F(Progress, ABrokenRecordsFileIsReportedOnceMovedAsideAndPlayGoesOn) {
     enter(Puzzle::Rotate, {2, 2}, 0);
     solve(Puzzle::Rotate);
     waitForPanel();
-    EXPECT_TRUE(active("Canvas/WinPanel/NewBest"));
+    EXPECT_TRUE(active("Canvas/Safe/WinPanel/NewBest"));
     EXPECT_EQ(errors().size(), 1u) << errors().back();
     EXPECT_EQ(Games::RecordsStore(harness->dataDir() / "records.json").Count(), 1u);
 }
