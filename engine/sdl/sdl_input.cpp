@@ -78,6 +78,39 @@ int mouseButtonFromSdl(std::uint8_t sdlButton) {
     }
 }
 
+void SdlInputTranslator::syncKeyboard(Input& input, bool hasKeyboardFocus) {
+    if (!hasKeyboardFocus) {
+        if (keyboardFocus_) input.forgetKeysSeenUp();
+        keyboardFocus_ = false;
+        reportedUp_ = 0;
+        return;
+    }
+    keyboardFocus_ = true;
+    // The SDL keys behind each engine key (keyFromSdl), by key code, so any layout works.
+    struct Keys {
+        Key key;
+        SDL_Keycode a, b;
+    };
+    static constexpr Keys kKeys[] = {
+        {Key::Escape, SDLK_ESCAPE, SDLK_AC_BACK}, {Key::P, SDLK_p, SDLK_p},
+        {Key::F11, SDLK_F11, SDLK_F11},           {Key::Space, SDLK_SPACE, SDLK_SPACE},
+        {Key::Return, SDLK_RETURN, SDLK_KP_ENTER}, {Key::Left, SDLK_LEFT, SDLK_LEFT},
+        {Key::Right, SDLK_RIGHT, SDLK_RIGHT},     {Key::Up, SDLK_UP, SDLK_UP},
+        {Key::Down, SDLK_DOWN, SDLK_DOWN}};
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    const auto held = [&](SDL_Keycode code) {
+        const SDL_Scancode sc = SDL_GetScancodeFromKey(code);
+        return sc > SDL_SCANCODE_UNKNOWN && sc < count && state[sc] != 0;
+    };
+    for (const Keys& k : kKeys) {
+        const std::uint32_t bit = 1u << static_cast<int>(k.key);
+        if ((reportedUp_ & bit) != 0 || held(k.a) || held(k.b)) continue;
+        input.injectKeySeenUp(k.key);
+        reportedUp_ |= bit;
+    }
+}
+
 int SdlInputTranslator::fingerIdFor(const SDL_TouchFingerEvent& e, bool create) {
     for (const Finger& f : fingers_)
         if (f.touch == e.touchId && f.finger == e.fingerId) return f.id;

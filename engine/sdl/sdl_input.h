@@ -41,6 +41,12 @@ public:
     // Forgets every finger (e.g. after the window lost its touches); ids start again at 0.
     void reset() { fingers_.clear(); }
 
+    // After each event pump: while the window has the keyboard, tells `input` once about
+    // every engine key that SDL's keyboard state shows up; when the window loses the
+    // keyboard, has `input` forget which keys it saw up (a key held while away, or at
+    // launch, must be released before it acts).
+    void syncKeyboard(Input& input, bool hasKeyboardFocus);
+
 private:
     struct Finger {
         SDL_TouchID touch;
@@ -51,6 +57,8 @@ private:
     void releaseFinger(const SDL_TouchFingerEvent& e);
 
     std::vector<Finger> fingers_;  // fingers that are down
+    bool keyboardFocus_ = false;
+    std::uint32_t reportedUp_ = 0;  // bit per engine key told up since the keyboard came
 };
 
 // The engine key of an SDL key event; Key::Unknown for keys the engine does not report.

@@ -271,6 +271,8 @@ void SdlRuntime::assemble() {
     resources_->setEngine(&e);
     input_ = &e.addSubsystem(std::make_unique<Input>());
     input_->setTouchSupported(!config_.headless && SDL_GetNumTouchDevices() > 0);
+    // A key already held when the window opens must be released before it acts.
+    if (!config_.headless) input_->forgetKeysSeenUp();
     ui_ = &e.addSubsystem(std::make_unique<UISystem>());
     e.addSubsystem(std::make_unique<Physics2D>(e));
 
@@ -384,6 +386,7 @@ int SdlRuntime::pumpEvents() {
                 break;
         }
     }
+    if (window_) pump_->translator.syncKeyboard(*input_, SDL_GetKeyboardFocus() == window_);
     storeWindowGeometry(false);
     return open ? handled : -1;
 }
