@@ -78,39 +78,6 @@ int mouseButtonFromSdl(std::uint8_t sdlButton) {
     }
 }
 
-void SdlInputTranslator::syncKeyboard(Input& input, bool hasKeyboardFocus) {
-    if (!hasKeyboardFocus) {
-        if (keyboardFocus_) input.forgetKeysSeenUp();
-        keyboardFocus_ = false;
-        reportedUp_ = 0;
-        return;
-    }
-    keyboardFocus_ = true;
-    // The SDL keys behind each engine key (keyFromSdl), by key code, so any layout works.
-    struct Keys {
-        Key key;
-        SDL_Keycode a, b;
-    };
-    static constexpr Keys kKeys[] = {
-        {Key::Escape, SDLK_ESCAPE, SDLK_AC_BACK}, {Key::P, SDLK_p, SDLK_p},
-        {Key::F11, SDLK_F11, SDLK_F11},           {Key::Space, SDLK_SPACE, SDLK_SPACE},
-        {Key::Return, SDLK_RETURN, SDLK_KP_ENTER}, {Key::Left, SDLK_LEFT, SDLK_LEFT},
-        {Key::Right, SDLK_RIGHT, SDLK_RIGHT},     {Key::Up, SDLK_UP, SDLK_UP},
-        {Key::Down, SDLK_DOWN, SDLK_DOWN}};
-    int count = 0;
-    const Uint8* state = SDL_GetKeyboardState(&count);
-    const auto held = [&](SDL_Keycode code) {
-        const SDL_Scancode sc = SDL_GetScancodeFromKey(code);
-        return sc > SDL_SCANCODE_UNKNOWN && sc < count && state[sc] != 0;
-    };
-    for (const Keys& k : kKeys) {
-        const std::uint32_t bit = 1u << static_cast<int>(k.key);
-        if ((reportedUp_ & bit) != 0 || held(k.a) || held(k.b)) continue;
-        input.injectKeySeenUp(k.key);
-        reportedUp_ |= bit;
-    }
-}
-
 int SdlInputTranslator::fingerIdFor(const SDL_TouchFingerEvent& e, bool create) {
     for (const Finger& f : fingers_)
         if (f.touch == e.touchId && f.finger == e.fingerId) return f.id;
@@ -179,9 +146,26 @@ bool SdlInputTranslator::translate(const SDL_Event& event, Input& input, glm::iv
             if (event.key.repeat != 0) return false;
             const Key k = keyFromSdl(event.key.keysym);
             if (k == Key::Unknown) return false;
+            const std::uint32_t bit = 1u << static_cast<int>(k);
+            // A press long enough after the focus means the key was up until then.
+            if (event.type == SDL_KEYDOWN && keyboardFocus_ && (reportedUp_ & bit) == 0 &&
+                event.key.timestamp - focusSince_ >= kKeySettleMillis) {
+                input.injectKeySeenUp(k);
+                reportedUp_ |= bit;
+            }
             input.injectKey(k, event.type == SDL_KEYDOWN);
             return true;
         }
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                keyboardFocus_ = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                focusSince_ = event.window.timestamp;
+                reportedUp_ = 0;
+                input.forgetKeysSeenUp();
+                return true;
+            }
+            return false;
         default:
             return false;
     }

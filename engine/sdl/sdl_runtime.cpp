@@ -369,6 +369,10 @@ int SdlRuntime::pumpEvents() {
                     case SDL_WINDOWEVENT_MOVED:
                         windowChanged();
                         break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        pump_->translator.translate(ev, *input_, windowSize, drawable);
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         windowChanged();
                         [[fallthrough]];
@@ -386,7 +390,6 @@ int SdlRuntime::pumpEvents() {
                 break;
         }
     }
-    if (window_) pump_->translator.syncKeyboard(*input_, SDL_GetKeyboardFocus() == window_);
     storeWindowGeometry(false);
     return open ? handled : -1;
 }
