@@ -80,8 +80,8 @@ TEST(UISceneFile, LoadsAndLaysOutEveryLayoutComponent) {
     EXPECT_EQ(grid->usedCellSize(), glm::vec2(216, 162));
     EXPECT_EQ(rect("Canvas/Safe/View/Grid"), (engine::UIRect{{0, 500 - 81}, {540, 81}}));
     auto* scroll = scene.engine.find("Canvas/Safe/View")->getComponent<engine::ScrollRect>();
-    EXPECT_EQ(scroll->contentTransform(), scene.engine.find("Canvas/Safe/View/Grid")
-                                              ->getComponent<engine::RectTransform>());
+    EXPECT_EQ(scroll->contentTransform(),
+              scene.engine.find("Canvas/Safe/View/Grid")->getComponent<engine::RectTransform>());
     EXPECT_FALSE(scroll->inertia);
     EXPECT_FLOAT_EQ(scroll->scrollSensitivity, 25);
     EXPECT_TRUE(scene.engine.find("Canvas/Safe/Bar/Label")->getComponent<engine::Text>()->bestFit);
