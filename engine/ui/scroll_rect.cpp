@@ -15,6 +15,7 @@ namespace engine {
 ENGINE_DEFINE_COMPONENT(ScrollRect)
 
 void ScrollRect::describe(ClassBuilder<ScrollRect>& c) {
+    c.builtIn();
     c.field("content", &ScrollRect::content);
     c.field("horizontal", &ScrollRect::horizontal);
     c.field("vertical", &ScrollRect::vertical);
@@ -198,6 +199,9 @@ void ScrollRect::update() {
     const float rate = std::clamp(decelerationRate, 0.0f, 1.0f);
     velocity_ *= std::pow(rate, dt);
     if (std::hypot(velocity_.x, velocity_.y) < kRestSpeed) velocity_ = {0, 0};
+    // Still gliding: the window's loop must not fall asleep before it stops.
+    if (velocity_.x != 0 || velocity_.y != 0)
+        if (Engine* e = engine()) e->requestFrame();
 }
 
 void ScrollRect::onDisable() {
