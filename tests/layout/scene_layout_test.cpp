@@ -1,5 +1,5 @@
-// Every scene laid out for the screen it has: the menu and the puzzle scenes at phone,
-// tablet and desktop shapes in both orientations (and a phone with a notch), read back as
+// Every scene laid out for the screen it has: the menu, the showcase and the puzzle scenes at
+// phone, tablet and desktop shapes in both orientations (and a phone with a notch), read back as
 // the player sees them, in window pixels:
 //   - every button and thumbnail lies inside the window and the safe area and above the
 //     advert banner's band, from the first frame (before the banner has arrived);
@@ -306,8 +306,11 @@ std::vector<LayoutCase> AllCases() {
                             {{600, 1400}},  {{768, 1024}},  {{1024, 768}},    {{1280, 720}},
                             {{1920, 1080}}, {{2560, 1600}}, {{540, 960}, 40}, {{800, 600}},
                             {{1000, 1000}}, {{200, 900}}};
-    const SceneCase scenes[] = {
-        {"Menu", -1}, {"GameRotateTiles", 1}, {"GameRotateTiles", 4}, {"GameSwapTiles", 2}};
+    const SceneCase scenes[] = {{"Menu", -1},
+                                {"Showcase", -1},
+                                {"GameRotateTiles", 1},
+                                {"GameRotateTiles", 4},
+                                {"GameSwapTiles", 2}};
     std::vector<LayoutCase> out;
     for (const SceneCase& s : scenes)
         for (const Shape& shape : shapes) out.push_back({s, shape});
