@@ -204,6 +204,13 @@ void SimulatedAdsSdk::lateUpdate(Engine& engine) {
     due_.clear();
 }
 
+double SimulatedAdsSdk::secondsUntilDue(const Engine& engine) const {
+    double due = kNeverDue;
+    for (const Pending& p : pending_)
+        due = std::min(due, p.due - engine.time().realtimeSinceStartup);
+    return due;
+}
+
 void SimulatedAdsSdk::deliver(Pending& p) {
     switch (p.job) {
         case Job::Initialise:

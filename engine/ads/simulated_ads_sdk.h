@@ -77,6 +77,8 @@ public:
 
     // --- Subsystem and OverlayLayer ---
     void lateUpdate(Engine& engine) override;
+    // The earliest pending initialisation or load is due then.
+    double secondsUntilDue(const Engine& engine) const override;
     int overlayOrder() const override { return kOverlayOrder; }
     void hashOverlay(Engine& engine, std::uint64_t& hash) override;
     void drawOverlay(Engine& engine, RenderDevice& device) override;

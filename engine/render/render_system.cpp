@@ -154,12 +154,14 @@ void RenderSystem::render(Engine&) {
     const std::uint64_t hash = buildFrame();
     if (!invalid_ && hash == lastHash_) {
         ++framesSkipped_;
+        drewLast_ = false;
         return;
     }
     drawFrame();
     device_.present();
     lastHash_ = hash;
     invalid_ = false;
+    drewLast_ = true;
     ++framesDrawn_;
 }
 

@@ -47,6 +47,11 @@ public:
 
     void render(Engine& engine) override;
     void invalidate() { invalid_ = true; }
+    // A frame that drew something is followed by another at once (what changed may still
+    // be changing); after a frame that changed nothing, rendering needs none.
+    double secondsUntilDue(const Engine&) const override {
+        return invalid_ || drewLast_ ? 0 : kNeverDue;
+    }
 
     // Frames drawn and presented, and frames skipped because nothing had changed.
     std::uint64_t framesDrawn() const { return framesDrawn_; }
@@ -83,6 +88,7 @@ private:
     Color background_ = Color::black();
     std::uint64_t lastHash_ = 0;
     bool invalid_ = true;
+    bool drewLast_ = false;
     std::uint64_t framesDrawn_ = 0;
     std::uint64_t framesSkipped_ = 0;
 };

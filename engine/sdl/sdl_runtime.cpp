@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -311,12 +312,14 @@ SdlRuntime::~SdlRuntime() {
     if (sdlStarted_) SDL_Quit();
 }
 
-bool SdlRuntime::pumpEvents() {
+int SdlRuntime::pumpEvents() {
     bool open = true;
+    int handled = 0;
     SDL_Event ev;
     glm::ivec2 windowSize = config_.size, drawable = device_->outputSize();
     if (window_) SDL_GetWindowSize(window_, &windowSize.x, &windowSize.y);
     while (SDL_PollEvent(&ev)) {
+        ++handled;
         switch (ev.type) {
             case SDL_QUIT:
                 open = false;
@@ -369,11 +372,34 @@ bool SdlRuntime::pumpEvents() {
         }
     }
     storeWindowGeometry(false);
-    return open;
+    return open ? handled : -1;
 }
 
-void SdlRuntime::waitForEvents(int maxMillis) {
-    SDL_WaitEventTimeout(nullptr, maxMillis);
+double SdlRuntime::now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlRuntime::waitForEvents(double seconds) {
+    if (!(seconds < kNeverDue)) {
+        SDL_WaitEvent(nullptr);
+        return;
+    }
+    // Rounded up: waking a little early would only make another wait of a millisecond.
+    const double ms = std::ceil(std::max(0.0, seconds) * 1000.0);
+    if (ms > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(ms, 3.6e6)));
+}
+
+void SdlRuntime::sleep(double seconds) {
+    if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
+}
+
+double SdlRuntime::secondsUntilPlatformDue() const {
+    if (!geometryPending_) return kNeverDue;
+    const Uint64 elapsed = SDL_GetTicks64() - geometryChangedAt_;
+    return elapsed >= kGeometrySettleMillis
+               ? 0.0
+               : static_cast<double>(kGeometrySettleMillis - elapsed) / 1000.0;
 }
 
 }  // namespace engine
