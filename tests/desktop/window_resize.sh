@@ -3,7 +3,7 @@
 # x11 driver) on a private Xvfb server, resized by `xdotool windowsize` through portrait and
 # landscape shapes, first on the menu, then in a puzzle opened from it:
 #   window_resize.sh APP SOURCE_DIR
-# The game runs a script that writes a state dump every 2.5 s; after each dump this script
+# The game runs a script that writes a state dump every 4 s; after each dump this script
 # resizes the window to the next shape, and window_resize_check.cmake checks that the next
 # dump has the new size with every button inside the window, the safe area and clear of the
 # banner, none overlapping, the menu in the placement the shape asks for (title across the
@@ -72,7 +72,7 @@ wait_for() {
     return 1
 }
 
-# The game's script: a dump every 2.5 s, the puzzle opened after the menu's shapes.
+# The game's script: a dump every 4 s, the puzzle opened after the menu's shapes.
 {
     echo "wait 1s"
     for i in "${!sizes[@]}"; do
@@ -81,7 +81,7 @@ wait_for() {
             echo "wait 1s"
             echo "expect scene GameRotateTiles"
         fi
-        [ "$i" -gt 0 ] && echo "wait 2.5s"
+        [ "$i" -gt 0 ] && echo "wait 4s"
         echo "dump dumps/$i.json"
     done
     echo "quit"
@@ -111,11 +111,15 @@ for i in "${!sizes[@]}"; do
     dump=$work/run/dumps/$i.json
     dump_written() { [ -s "$dump" ]; }
     wait_for 20 dump_written || fail "no dump $i (at ${sizes[$i]}): $(cat "$work/game.out")"
-    # The next shape at once (the dumps come 2.5 s apart), then the check of this one.
+    # The next shape at once (the dumps come 4 s apart), then the check of this one.
     next=$((i + 1))
     if [ "$next" -lt "${#sizes[@]}" ]; then
         xdotool windowsize "$window" "${sizes[$next]%x*}" "${sizes[$next]#*x}" ||
             fail "xdotool could not resize the window to ${sizes[$next]}"
+        resized() {
+            xdotool getwindowgeometry "$window" 2>/dev/null | grep -q "Geometry: ${sizes[$next]}\$"
+        }
+        wait_for 3 resized || fail "the X server did not resize the window to ${sizes[$next]}"
     fi
     w=${sizes[$i]%x*}
     h=${sizes[$i]#*x}
