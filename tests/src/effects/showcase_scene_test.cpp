@@ -88,7 +88,7 @@ protected:
     }
     // A click of the mouse at the centre of a UI element, through the UI's pointer events.
     void clickAt(const char* element) {
-        engine::Object* o = e().find(std::string("Canvas/") + element);
+        engine::Object* o = e().find(std::string("Canvas/Safe/Buttons/") + element);
         ASSERT_NE(o, nullptr) << element;
         const glm::vec2 at = o->getComponent<engine::RectTransform>()->screenRect().center();
         runtime->input().injectMouseButton(0, true, at);
