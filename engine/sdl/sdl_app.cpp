@@ -17,6 +17,7 @@
 #include "engine/core/random.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/sdl/sdl_runtime.h"
+#include "engine/sdl/web_main_loop.h"
 
 #ifndef PT_INSTALL_DATADIR
 #define PT_INSTALL_DATADIR ""
@@ -78,6 +79,9 @@ int runApp(const Options& options, const AppHooks& hooks) {
         app::setPlatform(*options.platform);
     else
         app::setPlatform(platformOfThisBuild());
+#ifdef __EMSCRIPTEN__
+    web::applyPlatformRules();
+#endif
     if (!options.dataDir.empty()) paths::setDataDir(options.dataDir);
     if (!options.cacheDir.empty()) paths::setCacheDir(options.cacheDir);
 
@@ -115,6 +119,9 @@ int runApp(const Options& options, const AppHooks& hooks) {
     // A script's screen points must mean the same on every run: scripted runs neither
     // restore nor store the window's size and place.
     config.rememberWindow = !options.headless && !driver;
+#ifdef __EMSCRIPTEN__
+    config.rememberWindow = false;  // a page has no window to place: the canvas fills it
+#endif
     config.sizeGiven = options.sizeGiven;
     std::string error;
     SdlRuntime::Failure failure{};
@@ -139,6 +146,10 @@ int runApp(const Options& options, const AppHooks& hooks) {
         });
 
     app::clearQuit();
+#ifdef __EMSCRIPTEN__
+    web::startMainLoop({std::move(runtime), std::move(driver), options.maxFrames, options.script});
+    return 0;  // the browser runs the frames from here on
+#endif
     std::uint64_t frames = 0;
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());

@@ -184,7 +184,13 @@ bool SdlRuntime::openWindow(std::string& error, Failure& failure) {
         failure = Failure::Other;
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // In a browser page the accelerated renderer (WebGL) draws at the device's pixel ratio;
+    // SDL's software one would fill only part of a high-density canvas.
+    SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+#else
     SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+#endif
     if (!renderer) renderer = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
