@@ -90,11 +90,11 @@ struct Game {
         // across scene loads, so this taps only when it changes).
         for (int taps = 0; PuzzleSelection::SelectedPuzzleTypeID() != puzzleType; ++taps) {
             glm::vec2 button{};
-            if (taps == 4 || !screenPoint("Canvas/BtnPuzzleType", false, button))
+            if (taps == 4 || !screenPoint("Canvas/Safe/Cycle/BtnPuzzleType", false, button))
                 return problem = "the puzzle type cannot be chosen", false;
             tap(button);
         }
-        return screenPoint("Canvas/Thumbnails", true, at);
+        return screenPoint("Canvas/Safe/ThumbnailsView/Thumbnails", true, at);
     }
 };
 

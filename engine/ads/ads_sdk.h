@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 namespace engine {
 
 // An ad request: the game sends no targeting and no extras, so it carries nothing.
@@ -49,6 +51,11 @@ public:
     virtual void showBanner(BannerHandle banner) = 0;
     virtual void hideBanner(BannerHandle banner) = 0;
     virtual void destroyBanner(BannerHandle banner) = 0;
+    // The size, in window pixels, of the smart banner on a window of `windowPixels`: the
+    // full width and the height the SDK picks for that screen. Known before any banner is
+    // created or loaded (it depends on the screen only), so a scene can keep the band at the
+    // bottom free from its first frame and nothing moves when the banner arrives.
+    virtual glm::vec2 bannerSize(glm::vec2 windowPixels) const = 0;
 
     // Create an interstitial for the ad unit.
     virtual InterstitialHandle createInterstitial(const std::string& adUnitId) = 0;

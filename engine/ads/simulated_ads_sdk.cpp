@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include <glm/common.hpp>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -90,6 +92,12 @@ void SimulatedAdsSdk::destroyBanner(BannerHandle h) {
     if (!banner(h, "destroy")) return;
     log::info("ads: destroy " + bannerName(h.id));
     std::erase_if(banners_, [&](const Banner& b) { return b.id == h.id; });
+}
+
+glm::vec2 SimulatedAdsSdk::bannerSize(glm::vec2 windowPixels) const {
+    if (!(windowPixels.x > 0) || !(windowPixels.y > 0)) return {0, 0};
+    const PixelRect r = bannerRect(glm::ivec2(glm::round(windowPixels)), 1.0f);
+    return {r.w, r.h};
 }
 
 InterstitialHandle SimulatedAdsSdk::createInterstitial(const std::string& adUnitId) {
@@ -196,6 +204,13 @@ void SimulatedAdsSdk::lateUpdate(Engine& engine) {
     due_.clear();
 }
 
+double SimulatedAdsSdk::secondsUntilDue(const Engine& engine) const {
+    double due = kNeverDue;
+    for (const Pending& p : pending_)
+        due = std::min(due, p.due - engine.time().realtimeSinceStartup);
+    return due;
+}
+
 void SimulatedAdsSdk::deliver(Pending& p) {
     switch (p.job) {
         case Job::Initialise:
@@ -236,7 +251,10 @@ PixelRect SimulatedAdsSdk::bannerRect(glm::ivec2 outputSize, float pixelScale) {
     const float scale = pixelScale > 0 ? pixelScale : 1;
     const float windowWidth = float(outputSize.x) / scale;
     const float windowHeight = float(outputSize.y) / scale;
-    const float density = std::max(1.0f, windowWidth / 360.0f);  // window pixels per dp
+    // Window pixels per dp: a phone is about 360 dp across its short side, in portrait and
+    // landscape alike (a landscape window measured by its width would get a banner a sixth
+    // of its height).
+    const float density = std::max(1.0f, std::min(windowWidth, windowHeight) / 360.0f);
     const float heightDp = windowHeight / density;
     const float bannerDp = heightDp <= 400 ? 32.0f : heightDp <= 720 ? 50.0f : 90.0f;
     const float h = std::round(bannerDp * density * scale);

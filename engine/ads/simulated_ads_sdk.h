@@ -48,6 +48,8 @@ public:
     void showBanner(BannerHandle banner) override;
     void hideBanner(BannerHandle banner) override;
     void destroyBanner(BannerHandle banner) override;
+    // The height bannerRect() gives (32, 50 or 90 dp).
+    glm::vec2 bannerSize(glm::vec2 windowPixels) const override;
     InterstitialHandle createInterstitial(const std::string& adUnitId) override;
     void subscribeInterstitialClosed(InterstitialHandle interstitial,
                                      std::function<void()> onClosed) override;
@@ -69,12 +71,14 @@ public:
     // Where a smart banner goes on an output of `outputSize` drawable pixels, of which
     // `pixelScale` stand for one window pixel: full width, at the bottom, 32, 50 or 90
     // density-independent pixels high for screens up to 400, up to 720 and above 720 of
-    // them, one density-independent pixel being 1/360 of the window's width (at least 1
-    // window pixel).
+    // them, one density-independent pixel being 1/360 of the window's shorter side (at
+    // least 1 window pixel).
     static PixelRect bannerRect(glm::ivec2 outputSize, float pixelScale);
 
     // --- Subsystem and OverlayLayer ---
     void lateUpdate(Engine& engine) override;
+    // The earliest pending initialisation or load is due then.
+    double secondsUntilDue(const Engine& engine) const override;
     int overlayOrder() const override { return kOverlayOrder; }
     void hashOverlay(Engine& engine, std::uint64_t& hash) override;
     void drawOverlay(Engine& engine, RenderDevice& device) override;

@@ -29,6 +29,22 @@ bool parseSize(const std::string& s, int& w, int& h) {
            h >= 16 && w <= 16384 && h <= 16384;
 }
 
+// "L,T,R,B": four numbers of pixels, each 0 to 16384.
+bool parseInsets(const std::string& s, ScreenInsets& out) {
+    float v[4] = {0, 0, 0, 0};
+    size_t at = 0;
+    for (int i = 0; i < 4; ++i) {
+        const size_t comma = i < 3 ? s.find(',', at) : s.size();
+        if (comma == std::string::npos) return false;
+        if (!parseNumber(s.substr(at, comma - at), v[i]) || !std::isfinite(v[i]) || v[i] < 0 ||
+            v[i] > 16384)
+            return false;
+        at = comma + 1;
+    }
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
 }  // namespace
 
 double Options::fixedStep() const {
@@ -41,7 +57,7 @@ const char* usageText() {
            "                     [--dt SECONDS] [--script FILE] [--data-dir DIR]\n"
            "                     [--cache-dir DIR] [--assets DIR]\n"
            "                     [--platform android|iphone|other] [--max-frames N]\n"
-           "                     [--log FILE] [--help] [--version]\n"
+           "                     [--log FILE] [--safe-area L,T,R,B] [--help] [--version]\n"
            "\n"
            "  --scene NAME       first scene (default Menu)\n"
            "  --headless         no window and no sound; render offscreen\n"
@@ -54,7 +70,9 @@ const char* usageText() {
            "  --assets DIR       run from another assets folder\n"
            "  --platform NAME    behave as on android, iphone or other\n"
            "  --max-frames N     quit after N frames\n"
-           "  --log FILE         also write the log to FILE\n";
+           "  --log FILE         also write the log to FILE\n"
+           "  --safe-area L,T,R,B  keep the layout this many window pixels in from the left,\n"
+           "                     top, right and bottom edges (as a phone's notch would)\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
@@ -114,6 +132,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.maxFrames = n;
         } else if (a == "--log") {
             if (!value(o.logFile) || o.logFile.empty()) return fail("--log needs a file");
+        } else if (a == "--safe-area") {
+            if (!value(v) || !parseInsets(v, o.safeArea))
+                return fail("--safe-area needs L,T,R,B in pixels, each 0 to 16384 (got '" + v +
+                            "')");
         } else {
             return fail("unknown option '" + a + "' (see --help)");
         }

@@ -4,13 +4,14 @@
 //   picture-tiles [--scene NAME] [--headless] [--size WxH] [--seed N] [--dt SECONDS]
 //                 [--script FILE] [--data-dir DIR] [--cache-dir DIR] [--assets DIR]
 //                 [--platform android|iphone|other] [--max-frames N] [--log FILE]
-//                 [--help] [--version]
+//                 [--safe-area L,T,R,B] [--help] [--version]
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/application.h"
+#include "engine/ui/screen_insets.h"
 
 namespace engine {
 
@@ -29,6 +30,9 @@ struct Options {
     std::optional<RuntimePlatform> platform;
     std::optional<std::uint64_t> maxFrames;
     std::string logFile;
+    // Insets of the screen's safe area in window pixels, as a phone's notch and corners
+    // would give them.
+    ScreenInsets safeArea;
     bool help = false;
     bool version = false;
 

@@ -36,16 +36,20 @@ bool Engine::quitRequested() const {
 
 // --------------------------------------------------------------------------- frame loop
 
-void Engine::step(double realSeconds) {
+void Engine::step(double realSeconds, double idleSeconds) {
     const double dt = fixedStep_ > 0 ? fixedStep_ : std::max(0.0, realSeconds);
-    const float unscaled = static_cast<float>(std::min<double>(dt, time_.maximumDeltaTime));
+    const double idle = fixedStep_ > 0 ? 0.0 : std::clamp(idleSeconds, 0.0, dt);
+    const float unscaled = static_cast<float>(std::min<double>(dt - idle, time_.maximumDeltaTime));
+    frameRequested_ = false;
+    requestedDue_ = kNeverDue;
     const float scale = std::max(0.0f, time_.timeScale);
     time_.frameCount += 1;
     time_.realtimeSinceStartup += dt;
     time_.unscaledDeltaTime = unscaled;
-    time_.unscaledTime += unscaled;
+    time_.idleTime = idle;
+    time_.unscaledTime += static_cast<double>(unscaled) + idle;
     time_.deltaTime = unscaled * scale;
-    time_.time += static_cast<double>(time_.deltaTime);
+    time_.time += static_cast<double>(time_.deltaTime) + idle * static_cast<double>(scale);
 
     for (auto& s : subsystems_) s->beginFrame(*this);
 
@@ -66,6 +70,37 @@ void Engine::step(double realSeconds) {
     enterPendingScene();
 
     for (auto& s : subsystems_) s->endFrame(*this);
+}
+
+double Engine::secondsUntilNextFrame() const {
+    if (frameRequested_ || !pendingScene_.empty()) return 0;
+    for (const Component* c : components_)
+        if (c && !c->started_ && !c->destroyRequested_ && c->isActiveAndEnabled()) return 0;
+    double due = requestedDue_;
+    const double scale = std::max(0.0f, time_.timeScale);
+    // Scaled game time runs at `scale` seconds per real second (idle time counts in full).
+    const auto scaledDue = [&](double deadline) {
+        return scale > 0 ? (deadline - time_.time) / scale : kNeverDue;
+    };
+    for (const auto& r : routines_) {
+        const RoutineState& s = *r;
+        if (s.done || s.stopped) continue;
+        switch (s.wait) {
+            case WaitKind::None:
+            case WaitKind::NextFrame:
+                return 0;
+            case WaitKind::Scaled:
+                due = std::min(due, scaledDue(s.deadline));
+                break;
+            case WaitKind::Real:
+                due = std::min(due, s.deadline - time_.realtimeSinceStartup);
+                break;
+        }
+    }
+    for (const Delayed& d : delayed_)
+        if (d.object) due = std::min(due, scaledDue(d.due));
+    for (const auto& sub : subsystems_) due = std::min(due, sub->secondsUntilDue(*this));
+    return std::max(0.0, due);
 }
 
 void Engine::runStarts(size_t count) {

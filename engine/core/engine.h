@@ -19,6 +19,11 @@
 //      the new scene's objects get awake + onEnable, parents before children, components
 //      in attachment order
 //   9. subsystems' endFrame
+//
+// Idle: after a frame, secondsUntilNextFrame() says when the next one has anything to do,
+// so that a window's loop can sleep instead of stepping at the display's rate while
+// nothing changes (see FrameLoop).
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,14 +60,32 @@ public:
 
     // --- frame loop ---
     // Runs one frame. `realSeconds` is the real time since the previous frame; in fixed-step
-    // mode it is ignored and the fixed step is used instead.
-    void step(double realSeconds = 0);
+    // mode it is ignored and the fixed step is used instead. A long stall counts as at most
+    // Time::maximumDeltaTime of game time. `idleSeconds` of `realSeconds` are the time the
+    // loop slept on purpose because no frame was due: they count in full in game time
+    // (so a wait of scaled seconds ends on time however long the loop slept) but not in
+    // this frame's deltaTime, which stays that of the rest, one ordinary frame.
+    void step(double realSeconds = 0, double idleSeconds = 0);
     void setFixedStep(double seconds) { fixedStep_ = seconds; }
     double fixedStep() const { return fixedStep_; }
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     // Set by app::quit() too; the run loop stops after the frame.
     bool quitRequested() const;
+
+    // --- idle ---
+    // Real seconds after the start of the last frame at which the next frame has work: 0
+    // when it is due at once (something was drawn or asked for a frame, a routine waits a
+    // frame, a component has yet to start, a scene load or a delayed destroy is pending),
+    // the remaining wait of the earliest routine in real or scaled time (scaled waits never
+    // end at time scale 0), the earliest due time of a subsystem, else kNeverDue.
+    double secondsUntilNextFrame() const;
+    // Asks for the next frame at once: what moves on its own (an animation, particles)
+    // calls it in every frame it moves. Cleared when a frame starts.
+    void requestFrame() { frameRequested_ = true; }
+    // Asks for a frame `seconds` of real time after this frame's start (a clock whose label
+    // turns over then). Like requestFrame, it holds for the frame it was made in only.
+    void requestFrameIn(double seconds) { requestedDue_ = std::min(requestedDue_, seconds); }
 
     // --- scenes and objects ---
     Scene& scene() { return *scene_; }
@@ -164,6 +187,8 @@ private:
     std::uint64_t nextRoutineId_ = 1;
     bool inRoutinePhase_ = false;
     bool quit_ = false;
+    bool frameRequested_ = false;
+    double requestedDue_ = kNeverDue;
 };
 
 }  // namespace engine

@@ -124,6 +124,14 @@ void Input::beginFrame(Engine&) {
     simulateMouse();
 }
 
+double Input::secondsUntilDue(const Engine&) const {
+    if (!queue_.empty() || !waiting_.empty()) return 0;
+    if (down_ != 0 || up_ != 0 || wheel_ != 0 || !keysDown_.empty() || !keysUp_.empty()) return 0;
+    for (const Touch& t : touches_)
+        if (t.phase != TouchPhase::Stationary) return 0;
+    return kNeverDue;
+}
+
 Input::Channel Input::channelOf(const Event& e) {
     switch (e.kind) {
         case EventKind::Touch:

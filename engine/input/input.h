@@ -99,6 +99,10 @@ public:
     void setMousePresent(bool on) { mousePresent_ = on; }
 
     void beginFrame(Engine& engine) override;
+    // Events still queued or waiting want the next frame at once, and so does a frame in
+    // which something changed (a finger moved, a button or key went down or up, the
+    // wheel turned), so that the next one reports it settled.
+    double secondsUntilDue(const Engine& engine) const override;
 
 private:
     enum class EventKind : std::uint8_t { Touch, MouseButton, MouseMove, Wheel, Key };

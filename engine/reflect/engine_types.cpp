@@ -9,10 +9,16 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/content_size_fitter.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/grid_layout.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/orientation_layout.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 
 namespace engine {
@@ -39,6 +45,13 @@ void registerEngineTypes(TypeRegistry& registry) {
     registry.add<Text>();
     registry.add<Button>();
     registry.add<GridLayout>();
+    registry.add<HorizontalLayoutGroup>();
+    registry.add<VerticalLayoutGroup>();
+    registry.add<LayoutElement>();
+    registry.add<ContentSizeFitter>();
+    registry.add<ScrollRect>();
+    registry.add<SafeArea>();
+    registry.add<OrientationLayout>();
 }
 
 }  // namespace engine

@@ -56,6 +56,7 @@ void Animation::start() {
 void Animation::update() {
     Engine* e = engine();
     if (!playing_ || !current_ || !e) return;
+    e->requestFrame();  // a clip may hold still for a while and then move on
     time_ += e->time().deltaTime;
     const AnimationClip& clip = *current_;
     if (clip.wrap == AnimationWrap::Loop) {

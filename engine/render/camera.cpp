@@ -18,6 +18,7 @@ void Camera::describe(ClassBuilder<Camera>& c) {
     c.field("orthographicSize", &Camera::orthographicSize);
     c.field("backgroundColor", &Camera::backgroundColor);
     c.field("fitWidth", &Camera::fitWidth);
+    c.field("lensShift", &Camera::lensShift);
 }
 
 glm::ivec2 Camera::pixelSize() const {
@@ -37,6 +38,11 @@ float Camera::viewHalfHeight() const {
     return half;
 }
 
+float Camera::worldUnitsPerPixel() const {
+    const glm::ivec2 s = pixelSize();
+    return s.y > 0 ? viewHalfHeight() * 2.0f / static_cast<float>(s.y) : 0.0f;
+}
+
 glm::mat4 Camera::cameraToWorld() const {
     return glm::translate(glm::mat4(1.0f), transform().position()) *
            glm::mat4_cast(transform().rotation());
@@ -52,8 +58,8 @@ glm::vec3 Camera::screenToWorldPoint(const glm::vec3& screen) const {
     const float h = px.y > 0 ? static_cast<float>(px.y) : 1.0f;
     const float halfH = viewHalfHeight();
     const float halfW = halfH * aspect();
-    const glm::vec4 view((screen.x / w * 2.0f - 1.0f) * halfW, (screen.y / h * 2.0f - 1.0f) * halfH,
-                         screen.z, 1.0f);
+    const glm::vec4 view(((screen.x / w - lensShift.x) * 2.0f - 1.0f) * halfW,
+                         ((screen.y / h - lensShift.y) * 2.0f - 1.0f) * halfH, screen.z, 1.0f);
     return glm::vec3(cameraToWorld() * view);
 }
 
@@ -62,8 +68,10 @@ glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
     const float halfH = viewHalfHeight();
     const float halfW = halfH * aspect();
     const glm::vec3 v = glm::vec3(viewMatrix() * glm::vec4(world, 1.0f));
-    const float sx = halfW != 0 ? (v.x / halfW + 1.0f) * 0.5f * static_cast<float>(px.x) : 0.0f;
-    const float sy = halfH != 0 ? (v.y / halfH + 1.0f) * 0.5f * static_cast<float>(px.y) : 0.0f;
+    const float sx =
+        halfW != 0 ? ((v.x / halfW + 1.0f) * 0.5f + lensShift.x) * static_cast<float>(px.x) : 0.0f;
+    const float sy =
+        halfH != 0 ? ((v.y / halfH + 1.0f) * 0.5f + lensShift.y) * static_cast<float>(px.y) : 0.0f;
     return {sx, sy, v.z};
 }
 

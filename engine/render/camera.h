@@ -6,6 +6,11 @@
 // Screen points are pixels of the output with the origin at the bottom-left and y up (as
 // touch positions are); their z is a distance along the view from the camera, world units.
 //
+// Lens shift: the point the camera looks at is drawn lensShift x the output's size away
+// from the output's centre (x right, y up), so a layout can put a world field in the middle
+// of a part of the screen (the room between a top bar and an advert) while the camera's
+// object, and whatever hangs below it, stays where it is.
+//
 // Scene files: { "type": "Camera", "orthographicSize": 2.4,
 //                "backgroundColor": [0, 0, 0, 1], "fitWidth": 2.2 }
 #include <glm/mat4x4.hpp>
@@ -28,11 +33,15 @@ public:
     // is too narrow for it at orthographicSize, the view grows taller instead, so a field
     // of that width stays whole on any window shape.
     float fitWidth = 0.0f;
+    // Fractions of the output's width and height; (0, 0) centres the view.
+    glm::vec2 lensShift{0.0f, 0.0f};
 
     // Half the height shown, world units: orthographicSize, raised as fitWidth needs.
     float viewHalfHeight() const;
     // Output width over height.
     float aspect() const;
+    // World units per output pixel at the current output size (0 when nothing is shown).
+    float worldUnitsPerPixel() const;
     // Size in pixels of what the camera draws into: the render system's output, or the size
     // given to setPixelSize when the engine has no render system.
     glm::ivec2 pixelSize() const;

@@ -83,6 +83,7 @@ void ParticleSystem::burst() {
 void ParticleSystem::update() {
     Engine* e = engine();
     if (!e || finished_) return;
+    e->requestFrame();  // the next burst is due even while no particle is alive
     const float dt = e->time().deltaTime;
     elapsed_ += dt;
     for (Particle& p : particles_) {

@@ -41,6 +41,8 @@ void RenderSystem::gather(const Camera& camera, glm::ivec2 size) {
     const float halfW = halfH * camera.aspect();
     if (!(halfH > 0) || !(halfW > 0)) return;  // a camera that shows nothing
     const float w = static_cast<float>(size.x), h = static_cast<float>(size.y);
+    // Where the camera's view centre lands on the output (lens shift, y down).
+    const glm::vec2 centre((0.5f + camera.lensShift.x) * w, (0.5f - camera.lensShift.y) * h);
     std::uint32_t seq = 0;
 
     forEachActiveObject(engine_, [&](Object& object) {
@@ -58,8 +60,8 @@ void RenderSystem::gather(const Camera& camera, glm::ivec2 size) {
                 glm::vec2 lo(0, 0), hi(0, 0);
                 for (int i = 0; i < 4; ++i) {
                     const glm::vec4 v = view * glm::vec4(q.corners[i], 1.0f);
-                    const glm::vec2 p((v.x / halfW + 1.0f) * 0.5f * w,
-                                      (1.0f - v.y / halfH) * 0.5f * h);
+                    const glm::vec2 p(centre.x + v.x / halfW * 0.5f * w,
+                                      centre.y - v.y / halfH * 0.5f * h);
                     item.vertices[i] = Vertex2D{p, q.color, q.uv[i]};
                     depth += v.z;
                     lo = i == 0 ? p : glm::min(lo, p);
@@ -75,6 +77,11 @@ void RenderSystem::gather(const Camera& camera, glm::ivec2 size) {
             }
         }
     });
+    // Sprites that meet in the world meet on the same whole pixel (after the list stopped
+    // growing: the snapper keeps pointers into it).
+    snapper_.clear();
+    for (DrawItem& item : items_) snapper_.add(item.vertices);
+    snapper_.snap();
     std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
         const DrawItem& x = items_[a];
         const DrawItem& y = items_[b];
@@ -147,12 +154,14 @@ void RenderSystem::render(Engine&) {
     const std::uint64_t hash = buildFrame();
     if (!invalid_ && hash == lastHash_) {
         ++framesSkipped_;
+        drewLast_ = false;
         return;
     }
     drawFrame();
     device_.present();
     lastHash_ = hash;
     invalid_ = false;
+    drewLast_ = true;
     ++framesDrawn_;
 }
 

@@ -3,10 +3,11 @@
 //
 // A frame: find the main camera (Camera::main); gather the quads of every enabled renderer
 // on an active object; project them orthographically through the camera onto the output;
-// sort by sortingOrder, then farther first (larger depth along the camera's view), then in
-// gathering order (parents before children, components in attachment order); clear to the
-// camera's background colour, draw the quads, then every overlay (UI canvases, the
-// simulated advert) in ascending overlayOrder(), and present.
+// put the straight edges of the quads on whole pixels, shared between neighbours
+// (EdgeSnapper); sort by sortingOrder, then farther first (larger depth along the camera's
+// view), then in gathering order (parents before children, components in attachment
+// order); clear to the camera's background colour, draw the quads, then every overlay (UI
+// canvases, the simulated advert) in ascending overlayOrder(), and present.
 //
 // Change detection: everything that decides the frame (output size, background, each drawn
 // quad's pixel corners, uv, colour and picture, and each overlay's hashOverlay) is mixed
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/subsystem.h"
+#include "engine/render/edge_snapper.h"
 #include "engine/render/overlay.h"
 #include "engine/render/render_device.h"
 #include "engine/render/renderer.h"
@@ -45,6 +47,11 @@ public:
 
     void render(Engine& engine) override;
     void invalidate() { invalid_ = true; }
+    // A frame that drew something is followed by another at once (what changed may still
+    // be changing); after a frame that changed nothing, rendering needs none.
+    double secondsUntilDue(const Engine&) const override {
+        return invalid_ || drewLast_ ? 0 : kNeverDue;
+    }
 
     // Frames drawn and presented, and frames skipped because nothing had changed.
     std::uint64_t framesDrawn() const { return framesDrawn_; }
@@ -77,9 +84,11 @@ private:
     std::vector<WorldQuad> quads_;
     std::vector<DrawItem> items_;
     std::vector<std::uint32_t> order_;
+    EdgeSnapper snapper_;
     Color background_ = Color::black();
     std::uint64_t lastHash_ = 0;
     bool invalid_ = true;
+    bool drewLast_ = false;
     std::uint64_t framesDrawn_ = 0;
     std::uint64_t framesSkipped_ = 0;
 };

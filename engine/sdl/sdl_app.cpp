@@ -11,6 +11,7 @@
 #include "engine/core/active_scene.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
+#include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/preferences.h"
@@ -52,7 +53,7 @@ RuntimePlatform platformOfThisBuild() {
     return RuntimePlatform::Other;
 }
 
-// Frame pacing without vsync: the rest of a 60 fps frame is slept away.
+// Frame pacing without vsync: while something moves, one frame every 60th of a second.
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
 }  // namespace
@@ -123,6 +124,7 @@ int runApp(const Options& options, const AppHooks& hooks) {
     config.rememberWindow = false;  // a page has no window to place: the canvas fills it
 #endif
     config.sizeGiven = options.sizeGiven;
+    config.safeArea = options.safeArea;
     std::string error;
     SdlRuntime::Failure failure{};
     std::unique_ptr<SdlRuntime> runtime = SdlRuntime::create(config, error, failure);
@@ -151,28 +153,19 @@ int runApp(const Options& options, const AppHooks& hooks) {
     return 0;  // the browser runs the frames from here on
 #endif
     std::uint64_t frames = 0;
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     int code = 0;
-    for (;;) {
-        if (!runtime->pumpEvents()) break;
-        if (runtime->paused() && !driver) {
-            runtime->waitForEvents(250);  // a minimised window costs nothing
-            last = SDL_GetPerformanceCounter();
-            continue;
-        }
+    // One frame of the run: the script's input and checks around the engine's step.
+    const FrameLoop::StepFn step = [&](double realSeconds, double idleSeconds) {
         if (driver) driver->beforeFrame(engine);
-        const Uint64 now = SDL_GetPerformanceCounter();
-        engine.step(static_cast<double>(now - last) / ticks);
-        last = now;
+        engine.step(realSeconds, idleSeconds);
         if (driver) {
             driver->afterFrame(engine);
             if (driver->finished()) {
                 code = driver->exitCode();
-                break;
+                return false;
             }
         }
-        if (engine.quitRequested()) break;
+        if (engine.quitRequested()) return false;
         if (options.maxFrames && ++frames >= *options.maxFrames) {
             if (driver) {
                 // A script cut short proves nothing: report it rather than pass.
@@ -181,14 +174,18 @@ int runApp(const Options& options, const AppHooks& hooks) {
                     options.script.c_str(), static_cast<unsigned long long>(*options.maxFrames));
                 code = 1;
             }
-            break;
+            return false;
         }
-        if (!runtime->headless()) {
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
-            if (spent < kFrameSeconds)
-                SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
-        }
-    }
+        return true;
+    };
+    FrameLoop::Settings loop;
+    // Only a player's window sleeps while nothing is due: fixed steps, scripts and frame
+    // budgets step every frame so that they repeat exactly and end.
+    loop.waitWhenIdle = !runtime->headless() && !driver && engine.fixedStep() == 0 &&
+                        !options.maxFrames;
+    loop.frameSeconds = runtime->headless() ? 0.0 : kFrameSeconds;
+    loop.pauseWhenHidden = !driver;
+    FrameLoop(engine, *runtime, loop).run(step);
     app::setUrlOpener(nullptr);
     runtime.reset();
     log::closeFile();

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -294,6 +295,18 @@ void SdlRuntime::assemble() {
         ads.setFont(std::vector<std::uint8_t>(font->bytes().begin(), font->bytes().end()));
     }
     e.setSceneSource(std::make_unique<JsonSceneSource>(*files_, resources_));
+
+    // Window pixels to drawable pixels (a high-DPI window has more of the latter). SDL 2
+    // reports no safe area of its own: a phone port fills it through the UISystem.
+    float drawablePerWindow = 1;
+    if (window_) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w > 0) drawablePerWindow = static_cast<float>(device_->outputSize().x) / w;
+    }
+    const ScreenInsets& in = config_.safeArea;
+    ui_->setSafeAreaInsets({in.left * drawablePerWindow, in.top * drawablePerWindow,
+                            in.right * drawablePerWindow, in.bottom * drawablePerWindow});
 }
 
 SdlRuntime::~SdlRuntime() {
@@ -305,12 +318,14 @@ SdlRuntime::~SdlRuntime() {
     if (sdlStarted_) SDL_Quit();
 }
 
-bool SdlRuntime::pumpEvents() {
+int SdlRuntime::pumpEvents() {
     bool open = true;
+    int handled = 0;
     SDL_Event ev;
     glm::ivec2 windowSize = config_.size, drawable = device_->outputSize();
     if (window_) SDL_GetWindowSize(window_, &windowSize.x, &windowSize.y);
     while (SDL_PollEvent(&ev)) {
+        ++handled;
         switch (ev.type) {
             case SDL_QUIT:
                 open = false;
@@ -363,11 +378,34 @@ bool SdlRuntime::pumpEvents() {
         }
     }
     storeWindowGeometry(false);
-    return open;
+    return open ? handled : -1;
 }
 
-void SdlRuntime::waitForEvents(int maxMillis) {
-    SDL_WaitEventTimeout(nullptr, maxMillis);
+double SdlRuntime::now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlRuntime::waitForEvents(double seconds) {
+    if (!(seconds < kNeverDue)) {
+        SDL_WaitEvent(nullptr);
+        return;
+    }
+    // Rounded up: waking a little early would only make another wait of a millisecond.
+    const double ms = std::ceil(std::max(0.0, seconds) * 1000.0);
+    if (ms > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(ms, 3.6e6)));
+}
+
+void SdlRuntime::sleep(double seconds) {
+    if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
+}
+
+double SdlRuntime::secondsUntilPlatformDue() const {
+    if (!geometryPending_) return kNeverDue;
+    const Uint64 elapsed = SDL_GetTicks64() - geometryChangedAt_;
+    return elapsed >= kGeometrySettleMillis
+               ? 0.0
+               : static_cast<double>(kGeometrySettleMillis - elapsed) / 1000.0;
 }
 
 }  // namespace engine

@@ -8,7 +8,9 @@
 // "scenes/NAME.json" of the assets folder.
 //
 // Windowed, it draws with SDL's software renderer (no GPU needed; with nothing changing
-// nothing is drawn or presented) into a resizable, high-DPI aware portrait window, and
+// nothing is drawn or presented, and the FrameLoop over this runtime steps no frame at
+// all: it blocks in SDL_WaitEventTimeout until input or the next due time) into a
+// resizable, high-DPI aware portrait window, and
 // follows the desktop's conventions: the title, the window icon (resources/Icon/
 // picture-tiles.png of the assets folder), the window class "picture-tiles" (X11 WM_CLASS,
 // the Wayland app id: the desktop entry's StartupWMClass), F11 toggling full screen, and,
@@ -17,6 +19,9 @@
 #include <string>
 
 #include <glm/vec2.hpp>
+
+#include "engine/core/frame_loop.h"
+#include "engine/ui/screen_insets.h"
 
 struct SDL_Window;
 
@@ -44,6 +49,9 @@ struct RuntimeConfig {
     // With rememberWindow: `size` was asked for explicitly, so the stored size is not used
     // (the place still is).
     bool sizeGiven = false;
+    // The safe area's insets in window pixels (--safe-area); the UISystem gets them in
+    // drawable pixels.
+    ScreenInsets safeArea;
 };
 
 inline constexpr const char* kWindowX = "window_x";
@@ -51,13 +59,13 @@ inline constexpr const char* kWindowY = "window_y";
 inline constexpr const char* kWindowW = "window_w";
 inline constexpr const char* kWindowH = "window_h";
 
-class SdlRuntime {
+class SdlRuntime : public LoopPlatform {
 public:
     enum class Failure { None, NoDisplay, Other };
     // nullptr with `error` (one line) when it cannot start.
     static std::unique_ptr<SdlRuntime> create(const RuntimeConfig& config, std::string& error,
                                               Failure& failure);
-    ~SdlRuntime();
+    ~SdlRuntime() override;
     SdlRuntime(const SdlRuntime&) = delete;
     SdlRuntime& operator=(const SdlRuntime&) = delete;
 
@@ -69,12 +77,18 @@ public:
     SdlRenderDevice& device() { return *device_; }
     bool headless() const { return config_.headless; }
 
-    // Handles the platform's pending events. False once the window has been closed.
-    bool pumpEvents();
+    // --- LoopPlatform ---
+    double now() const override;
+    // Handles the platform's pending events: their number, or -1 once the window has been
+    // closed.
+    int pumpEvents() override;
     // Minimised or hidden: nothing to draw; the caller should wait instead of stepping.
-    bool paused() const { return paused_; }
-    // Sleeps until an event arrives or `maxMillis` pass.
-    void waitForEvents(int maxMillis);
+    bool paused() const override { return paused_; }
+    // Sleeps until an event arrives or `seconds` pass (kNeverDue: until an event).
+    void waitForEvents(double seconds) override;
+    void sleep(double seconds) override;
+    // The window's size and place are stored once they have been still for a moment.
+    double secondsUntilPlatformDue() const override;
     // Windowed: switches between the window and desktop full screen (F11 does it too).
     void toggleFullscreen();
 

@@ -14,6 +14,8 @@ ENGINE_DEFINE_COMPONENT(Canvas)
 
 void Canvas::describe(ClassBuilder<Canvas>& c) {
     c.field("referenceResolution", &Canvas::referenceResolution);
+    c.field("scaleMode", &Canvas::scaleMode)
+        .enumNames({{"MatchWidthOrHeight", 0}, {"ShortSide", 1}});
     c.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     c.field("sortingOrder", &Canvas::sortingOrder);
 }
@@ -21,6 +23,10 @@ void Canvas::describe(ClassBuilder<Canvas>& c) {
 float Canvas::scaleFactorFor(glm::vec2 screen) const {
     const glm::vec2 ref = referenceResolution;
     if (!(ref.x > 0) || !(ref.y > 0) || !(screen.x > 0) || !(screen.y > 0)) return 1.0f;
+    if (scaleMode == ScaleMode::ShortSide) {
+        const float s = std::min(screen.x, screen.y) / std::min(ref.x, ref.y);
+        return std::isfinite(s) && s > 0 ? s : 1.0f;
+    }
     float match = matchWidthOrHeight;
     if (!std::isfinite(match)) match = 0;
     match = std::clamp(match, 0.0f, 1.0f);

@@ -7,11 +7,11 @@
 #include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/reflect/class_builder.h"
+#include "engine/render/render_device.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine {
 
-class RenderDevice;
 class UISystem;
 
 // What a graphic needs to draw itself into the device.
@@ -20,6 +20,9 @@ struct UIDrawContext {
     UISystem& ui;
     glm::vec2 pixelsPerUnit{1, 1};  // device pixels per canvas unit, x and y
     float outputHeight = 0;         // device pixels, to turn y up into y down
+    // Inside a scroll view: only what lies in `clip` (device pixels, y down) is drawn.
+    bool clipped = false;
+    PixelRect clip{};
 };
 
 class Graphic : public Component {

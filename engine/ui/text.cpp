@@ -20,6 +20,10 @@ void Text::describe(ClassBuilder<Text>& c) {
     c.field("fontSize", &Text::fontSize);
     c.field("alignment", &Text::alignment).enumNames(textAnchorNames());
     c.field("text", &Text::text);
+    c.field("bestFit", &Text::bestFit);
+    c.field("minFontSize", &Text::minFontSize);
+    c.field("renderedSize", &Text::renderedSize_).isPrivate();
+    c.field("renderedPixelSize", &Text::renderedPixelSize_).isPrivate();
 }
 
 Text::Text() {
@@ -27,26 +31,58 @@ Text::Text() {
 }
 Text::~Text() = default;
 
-bool Text::upToDate(RenderDevice& device, const Font& f, int pixelSize, int wrapWidth) const {
+bool Text::upToDate(RenderDevice& device, const Font& f, int pixelSize, int wrapWidth,
+                    int heightLimit) const {
     return rendered_ && renderedDevice_ == device.serial() && renderedFont_.get() == &f &&
-           renderedPixelSize_ == pixelSize && renderedWrapWidth_ == wrapWidth &&
-           renderedText_ == text;
+           requestedPixelSize_ == pixelSize && renderedWrapWidth_ == wrapWidth &&
+           renderedHeightLimit_ == heightLimit && renderedText_ == text;
 }
 
+namespace {
+
+// The block `lines` take at `font`: the widest line and the lines' height.
+glm::vec2 blockSize(const DeviceFont& font, const std::vector<std::string>& lines) {
+    float widest = 0;
+    for (const std::string& line : lines)
+        if (!line.empty()) widest = std::max(widest, static_cast<float>(font.measure(line).x));
+    return {widest, static_cast<float>(font.lineHeight()) * static_cast<float>(lines.size())};
+}
+
+}  // namespace
+
 void Text::render(RenderDevice& device, const std::shared_ptr<Font>& f, int pixelSize,
-                  int wrapWidth) {
+                  int wrapWidth, int heightLimit, int minPixelSize) {
     lines_.clear();
     lineHeight_ = 0;
+    renderedSize_ = {0, 0};
     rendered_ = true;
     renderedDevice_ = device.serial();
     renderedFont_ = f;
-    renderedPixelSize_ = pixelSize;
+    requestedPixelSize_ = renderedPixelSize_ = pixelSize;
     renderedWrapWidth_ = wrapWidth;
+    renderedHeightLimit_ = heightLimit;
     renderedText_ = text;
     DeviceFont* df = f->deviceFont(device, pixelSize);
     if (!df) return;  // Font logged why
+    std::vector<std::string> wrapped = wrapText(*df, text, wrapWidth);
+    if (heightLimit > 0) {
+        // Smaller by about a tenth each time, until the block fits or the minimum is reached.
+        for (int px = pixelSize; px > minPixelSize;) {
+            const glm::vec2 block = blockSize(*df, wrapped);
+            if ((wrapWidth <= 0 || block.x <= static_cast<float>(wrapWidth)) &&
+                block.y <= static_cast<float>(heightLimit))
+                break;
+            px = std::max(minPixelSize, std::min(px - 1, px * 9 / 10));
+            DeviceFont* smaller = f->deviceFont(device, px);
+            if (!smaller) break;
+            df = smaller;
+            renderedPixelSize_ = px;
+            wrapped = wrapText(*df, text, wrapWidth);
+        }
+    }
     lineHeight_ = df->lineHeight();
-    for (std::string& line : wrapText(*df, text, wrapWidth)) {
+    renderedSize_ = blockSize(*df, wrapped);
+    for (std::string& line : wrapped) {
         Line out;
         if (!line.empty()) {
             out.texture = device.renderText(*df, line);
@@ -73,8 +109,15 @@ void Text::draw(const UIDrawContext& ctx, const UIRect& rect) {
     const float wrap = std::floor(rect.size.x * ctx.pixelsPerUnit.x);
     const int wrapWidth =
         std::isfinite(wrap) && wrap > 0 ? static_cast<int>(std::min(wrap, 1e6f)) : 0;
-    if (!upToDate(ctx.device, *f, pixelSize, wrapWidth))
-        render(ctx.device, f, pixelSize, wrapWidth);
+    int heightLimit = 0, minPixelSize = 1;
+    if (bestFit) {
+        const float h = std::floor(rect.size.y * ctx.pixelsPerUnit.y);
+        heightLimit = std::isfinite(h) && h >= 1 ? static_cast<int>(std::min(h, 1e6f)) : 1;
+        const float m = std::round(static_cast<float>(minFontSize) * ctx.pixelsPerUnit.y);
+        minPixelSize = std::isfinite(m) && m >= 1 ? static_cast<int>(std::min(m, 4096.0f)) : 1;
+    }
+    if (!upToDate(ctx.device, *f, pixelSize, wrapWidth, heightLimit))
+        render(ctx.device, f, pixelSize, wrapWidth, heightLimit, minPixelSize);
     if (lines_.empty()) return;
 
     // The text block in device pixels (y down), placed by the alignment inside the rect.
@@ -91,7 +134,7 @@ void Text::draw(const UIDrawContext& ctx, const UIRect& rect) {
             const float x = std::round(left + (width - static_cast<float>(line.width)) * frac.x);
             const PixelRect r{x, y, static_cast<float>(line.texture->width()),
                               static_cast<float>(line.texture->height())};
-            drawDeviceQuad(ctx.device, r, line.texture.get(), c);
+            drawClippedQuad(ctx, r, line.texture.get(), c);
         }
         y += static_cast<float>(lineHeight_);
     }
@@ -100,6 +143,8 @@ void Text::draw(const UIDrawContext& ctx, const UIRect& rect) {
 void Text::hashLook(std::uint64_t& hash, const UIRect&) const {
     hashValue(hash, static_cast<const void*>(font.get()));
     hashValue(hash, fontSize);
+    hashValue(hash, bestFit);
+    hashValue(hash, minFontSize);
     hashValue(hash, alignment);
     hashText(hash, text);
 }

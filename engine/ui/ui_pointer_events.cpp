@@ -5,20 +5,45 @@
 #include "engine/core/object.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
+
+namespace {
+
+ScrollRect* scrollAbove(Object* o) {
+    for (; o; o = o->parent())
+        for (const auto& c : o->components())
+            if (auto* s = Object::as<ScrollRect>(*c); s && s->isActiveAndEnabled()) return s;
+    return nullptr;
+}
+
+Button* buttonAbove(Object* o) {
+    for (; o; o = o->parent())
+        for (const auto& c : o->components())
+            if (auto* b = Object::as<Button>(*c); b && b->isActiveAndEnabled()) return b;
+    return nullptr;
+}
+
+bool withinThreshold(const ScrollRect& s, glm::vec2 start, glm::vec2 point) {
+    const glm::vec2 d = point - start;
+    return d.x * d.x + d.y * d.y <= s.dragThreshold * s.dragThreshold;
+}
+
+}  // namespace
 
 UIPointerEvents::UIPointerEvents() {
     presses_.reserve(16);
 }
 
 Button* UIPointerEvents::buttonAt(UISystem& ui, glm::vec2 screenPoint) {
-    const RaycastResult hit = ui.topmostHit(screenPoint);
-    if (!hit.object) return nullptr;
-    for (Object* o = hit.object; o; o = o->parent())
-        for (Button* b : o->getComponents<Button>())
-            if (b->isActiveAndEnabled()) return b;
+    return buttonAbove(ui.topmostHit(screenPoint).object);
+}
+
+UIPointerEvents::Press* UIPointerEvents::find(int pointerId) {
+    for (Press& p : presses_)
+        if (p.pointer == pointerId) return &p;
     return nullptr;
 }
 
@@ -28,18 +53,53 @@ Button* UIPointerEvents::pressedBy(int pointerId) const {
     return nullptr;
 }
 
+ScrollRect* UIPointerEvents::draggedBy(int pointerId) const {
+    for (const Press& p : presses_)
+        if (p.pointer == pointerId && p.dragging) return p.scroll.get();
+    return nullptr;
+}
+
 void UIPointerEvents::press(UISystem& ui, int pointerId, glm::vec2 screenPoint) {
     cancel(pointerId);  // a pointer that never reported its end
-    Button* button = buttonAt(ui, screenPoint);
-    if (!button || !button->interactable) return;
-    button->pointerDown();
-    presses_.push_back({pointerId, Ref<Button>(button)});
+    const RaycastResult hit = ui.topmostHit(screenPoint);
+    Button* button = buttonAbove(hit.object);
+    if (button && !button->interactable) button = nullptr;
+    ScrollRect* scroll = hit.object ? scrollAbove(hit.object) : ui.scrollRectAt(screenPoint);
+    if (!button && !scroll) return;
+    if (button) button->pointerDown();
+    presses_.push_back({pointerId, Ref<Button>(button), Ref<ScrollRect>(scroll), screenPoint});
+}
+
+void UIPointerEvents::move(int pointerId, glm::vec2 screenPoint) {
+    Press* p = find(pointerId);
+    if (!p) return;
+    ScrollRect* scroll = p->scroll.get();
+    if (!scroll || !scroll->isActiveAndEnabled()) return;
+    if (!p->dragging) {
+        if (withinThreshold(*scroll, p->start, screenPoint)) return;
+        // A drag: the button it began on is let go and will not be clicked.
+        p->dragging = true;
+        if (Button* b = p->button.get()) b->pointerUp();
+        p->button = Ref<Button>();
+        scroll->beginDrag(p->start);
+    }
+    scroll->dragTo(screenPoint);
 }
 
 void UIPointerEvents::release(UISystem& ui, int pointerId, glm::vec2 screenPoint) {
-    Button* button = pressedBy(pointerId);
+    Press* p = find(pointerId);
+    if (!p) return;
+    Button* button = p->button.get();
+    const ScrollRect* scroll = p->scroll.get();
+    // Inside a scroll view a touch that never left the threshold is a click on what it
+    // began on, wherever it ends up.
+    const bool stayed = scroll && !p->dragging && withinThreshold(*scroll, p->start, screenPoint);
+    if (!p->dragging && scroll) move(pointerId, screenPoint);  // the last stretch may be a drag
+    p = find(pointerId);
+    const bool dragged = p && p->dragging;
+    if (dragged && !stayed) button = nullptr;
     cancel(pointerId);
-    if (button && button->isActiveAndEnabled() && buttonAt(ui, screenPoint) == button)
+    if (button && button->isActiveAndEnabled() && (stayed || buttonAt(ui, screenPoint) == button))
         button->click();
 }
 
@@ -47,17 +107,30 @@ void UIPointerEvents::cancel(int pointerId) {
     for (auto it = presses_.begin(); it != presses_.end(); ++it) {
         if (it->pointer != pointerId) continue;
         if (Button* b = it->button.get()) b->pointerUp();
+        if (ScrollRect* s = it->scroll.get(); s && it->dragging) s->endDrag();
         presses_.erase(it);
         return;
     }
 }
 
+void UIPointerEvents::wheel(UISystem& ui, glm::vec2 screenPoint, float steps) {
+    const RaycastResult hit = ui.topmostHit(screenPoint);
+    ScrollRect* scroll = hit.object ? scrollAbove(hit.object) : ui.scrollRectAt(screenPoint);
+    if (scroll) scroll->scrollWheel(steps);
+}
+
 void UIPointerEvents::dispatch(const Input& input, UISystem& ui) {
-    // A button disabled while pressed has already dropped its pressed state.
+    // A button disabled while pressed has already dropped its pressed state; a scroll view
+    // disabled while dragged has stopped its drag.
     std::erase_if(presses_, [](const Press& p) {
         const Button* b = p.button.get();
-        return !b || !b->isActiveAndEnabled();
+        const ScrollRect* s = p.scroll.get();
+        const bool buttonGone = !b || !b->isActiveAndEnabled();
+        const bool scrollGone = !s || !s->isActiveAndEnabled();
+        return buttonGone && scrollGone;
     });
+    if (const float steps = input.axis("Mouse ScrollWheel"); steps != 0)
+        wheel(ui, input.mousePosition(), steps);
     const std::vector<Touch>& touches = input.touches();
     if (!touches.empty()) {
         for (size_t i = 0; i < touches.size(); ++i) {
@@ -74,12 +147,15 @@ void UIPointerEvents::dispatch(const Input& input, UISystem& ui) {
                     break;
                 case TouchPhase::Moved:
                 case TouchPhase::Stationary:
+                    move(t.fingerId, t.position);
                     break;
             }
         }
         return;
     }
     if (input.mouseButtonDown(0)) press(ui, kMousePointer, input.mousePosition());
+    if (input.mouseButton(0) && !input.mouseButtonDown(0))
+        move(kMousePointer, input.mousePosition());
     if (input.mouseButtonUp(0)) release(ui, kMousePointer, input.mousePosition());
 }
 

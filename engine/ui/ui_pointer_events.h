@@ -8,11 +8,20 @@
 //   - press (touch began, button went down): the topmost raycast target under the pointer
 //     (over all canvases) is the pressed element; the first active, enabled Button at or
 //     above its object is pressed, if it is interactable. A target with no such button
-//     takes the press and nothing happens, as does a point over no UI.
+//     takes the press and nothing happens, as does a point over no UI. The press also
+//     belongs to the first enabled ScrollRect at or above the target (or, over no target,
+//     to the topmost scroll view whose viewport holds the point).
+//   - move (every frame the pointer is held): when the press belongs to a scroll view and
+//     the pointer gets further than its dragThreshold (screen pixels) from where it went
+//     down, the press turns into a drag of that scroll view: the button lets go without a
+//     click, and the content follows the pointer until the release. A drag never clicks.
 //   - release (touch ended, button went up): the pressed button is let go; it is clicked
-//     when the topmost raycast target under the release point belongs to the same button.
-//   - cancel (touch canceled): the pressed button is let go without a click.
-// A button destroyed or disabled while pressed is simply forgotten.
+//     when the topmost raycast target under the release point belongs to the same button,
+//     or, inside a scroll view, when the pointer never left the drag threshold (a touch
+//     that stays within it is a click on what it began on). A drag ends, with inertia.
+//   - cancel (touch canceled): the pressed button is let go without a click; a drag ends.
+//   - wheel: the frame's wheel steps go to the scroll view under the mouse pointer.
+// A button or scroll view destroyed or disabled while pressed is simply forgotten.
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -23,6 +32,7 @@ namespace engine {
 
 class Button;
 class Input;
+class ScrollRect;
 class UISystem;
 
 class UIPointerEvents {
@@ -34,18 +44,26 @@ public:
 
     // The pressed button of a pointer, or nullptr.
     Button* pressedBy(int pointerId) const;
+    // The scroll view a pointer drags, or nullptr.
+    ScrollRect* draggedBy(int pointerId) const;
     // The button a press at `screenPoint` would reach, or nullptr.
     static Button* buttonAt(UISystem& ui, glm::vec2 screenPoint);
 
     void press(UISystem& ui, int pointerId, glm::vec2 screenPoint);
+    void move(int pointerId, glm::vec2 screenPoint);
     void release(UISystem& ui, int pointerId, glm::vec2 screenPoint);
     void cancel(int pointerId);
+    void wheel(UISystem& ui, glm::vec2 screenPoint, float steps);
 
 private:
     struct Press {
         int pointer;
         Ref<Button> button;
+        Ref<ScrollRect> scroll;
+        glm::vec2 start;  // screen pixels, where the pointer went down
+        bool dragging = false;
     };
+    Press* find(int pointerId);
     std::vector<Press> presses_;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_quad.h"
 
+#include <algorithm>
 #include <array>
 
 namespace engine {
@@ -16,12 +17,33 @@ void drawDeviceQuad(RenderDevice& device, const PixelRect& r, const DeviceTextur
     device.drawTriangles(texture, v, indices);
 }
 
+bool clipQuad(PixelRect& r, QuadUV& uv, const PixelRect& clip) {
+    const float x0 = std::max(r.x, clip.x), y0 = std::max(r.y, clip.y);
+    const float x1 = std::min(r.x + r.w, clip.x + clip.w);
+    const float y1 = std::min(r.y + r.h, clip.y + clip.h);
+    if (!(x1 > x0) || !(y1 > y0) || !(r.w > 0) || !(r.h > 0)) return false;
+    // Texture coordinates follow the cut linearly.
+    const float du = (uv.u1 - uv.u0) / r.w, dv = (uv.v1 - uv.v0) / r.h;
+    const QuadUV cut{uv.u0 + (x0 - r.x) * du, uv.v0 + (y0 - r.y) * dv, uv.u0 + (x1 - r.x) * du,
+                     uv.v0 + (y1 - r.y) * dv};
+    r = {x0, y0, x1 - x0, y1 - y0};
+    uv = cut;
+    return true;
+}
+
+void drawClippedQuad(const UIDrawContext& context, const PixelRect& rect,
+                     const DeviceTexture* texture, Color color, QuadUV uv) {
+    PixelRect r = rect;
+    if (context.clipped && !clipQuad(r, uv, context.clip)) return;
+    drawDeviceQuad(context.device, r, texture, color, uv);
+}
+
 void drawUIQuad(const UIDrawContext& context, const UIRect& rect, const DeviceTexture* texture,
                 Color color, QuadUV uv) {
     const glm::vec2 lo = rect.min * context.pixelsPerUnit;
     const glm::vec2 hi = rect.max() * context.pixelsPerUnit;
     const PixelRect r{lo.x, context.outputHeight - hi.y, hi.x - lo.x, hi.y - lo.y};
-    drawDeviceQuad(context.device, r, texture, color, uv);
+    drawClippedQuad(context, r, texture, color, uv);
 }
 
 }  // namespace engine

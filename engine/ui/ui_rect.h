@@ -1,6 +1,9 @@
 #pragma once
 // UIRect: an axis-aligned rectangle of the UI, y up. In canvas units while laying out, in
 // screen pixels (origin bottom-left) once multiplied by the canvas scale.
+#include <algorithm>
+
+#include <glm/common.hpp>
 #include <glm/vec2.hpp>
 
 namespace engine {
@@ -17,6 +20,16 @@ struct UIRect {
         return p.x >= min.x && p.y >= min.y && p.x < min.x + size.x && p.y < min.y + size.y;
     }
     UIRect scaled(glm::vec2 factor) const { return {min * factor, size * factor}; }
+    // The common part of both rects; a zero size on both axes (at the nearest point of
+    // `other`) when they do not overlap.
+    UIRect intersect(const UIRect& other) const {
+        const glm::vec2 lo = glm::max(min, other.min);
+        const glm::vec2 hi = glm::min(max(), other.max());
+        const glm::vec2 size = hi - lo;
+        if (!(size.x > 0) || !(size.y > 0)) return {glm::min(lo, other.max()), {0, 0}};
+        return {lo, size};
+    }
+    bool empty() const { return !(size.x > 0) || !(size.y > 0); }
     friend bool operator==(const UIRect&, const UIRect&) = default;
 };
 

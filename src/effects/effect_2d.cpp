@@ -23,7 +23,8 @@ void Effect2D::onEnable() {
 }
 
 void Effect2D::update() {
-    const engine::Engine* e = engine();
+    engine::Engine* e = engine();
+    if (e) e->requestFrame();  // the next picture is due even while this one stays
     fSecRemainTillNextFrame -= e ? e->time().deltaTime : 0.0f;
     if (fSecRemainTillNextFrame > 0) return;
     fSecRemainTillNextFrame += pauseBtwFrames;

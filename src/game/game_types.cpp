@@ -1,6 +1,7 @@
 #include "src/game/game_types.h"
 
 #include "engine/reflect/type_registry.h"
+#include "src/game/board_layout.h"
 #include "src/game/game.h"
 #include "src/game/game_rotate_tiles.h"
 #include "src/game/game_swap_tiles.h"
@@ -16,6 +17,7 @@ void RegisterTypes(engine::TypeRegistry& registry) {
     registry.add<Tile>();
     registry.add<RotateTiles::GameRotateTiles>();
     registry.add<SwapTiles::GameSwapTiles>();
+    registry.add<BoardLayout>();
     registry.add<PuzzleProgress>();
 }
 

@@ -1,5 +1,7 @@
 #include "src/game/puzzle_progress.h"
 
+#include <cmath>
+
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
@@ -87,8 +89,11 @@ void PuzzleProgress::update() {
     if (!e) return;
     if (const engine::Input* input = e->subsystem<engine::Input>())
         if (input->key(engine::Key::Ctrl) && input->keyDown(engine::Key::Z)) Undo();
-    clock.Advance(e->time().unscaledDeltaTime, !IsClockRunning());
+    // The whole real time of the frame: a window sleeps while nothing changes, and wakes
+    // when the shown second turns over.
+    clock.Advance(e->time().unscaledDeltaTime + e->time().idleTime, !IsClockRunning());
     UpdateLabels();
+    if (IsClockRunning()) e->requestFrameIn(1.0 - std::fmod(clock.Seconds(), 1.0));
 }
 
 void PuzzleProgress::UpdateLabels() {

@@ -52,22 +52,22 @@ expect_pref() {
 cat >"$work/turn_off.play" <<'EOF'
 wait 2
 expect scene Menu
-expect Canvas/AppButtons/BtnMusic/Label "Music ON"
-expect Canvas/AppButtons/BtnSound/Label "Sound ON"
-click Canvas/AppButtons/BtnMusic
+expect Canvas/Safe/AppButtons/BtnMusic/Label "Music ON"
+expect Canvas/Safe/AppButtons/BtnSound/Label "Sound ON"
+click Canvas/Safe/AppButtons/BtnMusic
 wait 1
-expect Canvas/AppButtons/BtnMusic/Label "Music OFF"
-click Canvas/AppButtons/BtnSound
+expect Canvas/Safe/AppButtons/BtnMusic/Label "Music OFF"
+click Canvas/Safe/AppButtons/BtnSound
 wait 1
-expect Canvas/AppButtons/BtnSound/Label "Sound OFF"
+expect Canvas/Safe/AppButtons/BtnSound/Label "Sound OFF"
 quit
 EOF
 
 cat >"$work/still_off.play" <<'EOF'
 wait 2
 expect scene Menu
-expect Canvas/AppButtons/BtnMusic/Label "Music OFF"
-expect Canvas/AppButtons/BtnSound/Label "Sound OFF"
+expect Canvas/Safe/AppButtons/BtnMusic/Label "Music OFF"
+expect Canvas/Safe/AppButtons/BtnSound/Label "Sound OFF"
 expect no-log audio: play Music/track
 expect no-log audio: loop Music/track
 quit

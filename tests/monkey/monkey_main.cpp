@@ -2,7 +2,7 @@
 //
 //   monkey_runner [--seed N] [--events N] [--check-every FRAMES] [--assets DIR]
 //                 [--trace-from INDEX] [--require-scenes A,B,...] [--tolerate TEXT]...
-//                 [--progress-every N]
+//                 [--progress-every N] [--scramble-heap]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -63,6 +63,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--progress-every") {
             needNumber();
             config.progressEvery = static_cast<int>(n);
+        } else if (arg == "--scramble-heap") {
+            config.scrambleHeap = true;
         } else if (arg == "--assets" && value) {
             config.assetsDir = value;
             ++i;

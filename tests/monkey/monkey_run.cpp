@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
-#include <tuple>
 
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
@@ -23,6 +23,7 @@
 #include "tests/monkey/game_harness.h"
 #include "tests/monkey/input_monkey.h"
 #include "tests/monkey/invariants.h"
+#include "tests/monkey/run_digest.h"
 
 namespace monkey {
 
@@ -44,7 +45,16 @@ const glm::ivec2 kSizes[] = {{540, 960}, {960, 540}, {360, 640}, {270, 480}};
 // group is drawn first and then one of its members, so that a lone button weighs as much as
 // a grid of thirteen thumbnails.
 bool pickPointOfInterest(engine::Engine& engine, std::mt19937_64& random, glm::vec2& out) {
-    std::map<const engine::Object*, std::vector<glm::vec2>> groups;
+    // Groups in the order the hierarchy walk first meets their parent: the scene decides it,
+    // never an address (addresses, and so any order by them, differ from run to run).
+    std::vector<const engine::Object*> parents;
+    std::vector<std::vector<glm::vec2>> groups;
+    auto groupOf = [&](const engine::Object* parent) -> std::vector<glm::vec2>& {
+        const auto it = std::find(parents.begin(), parents.end(), parent);
+        if (it != parents.end()) return groups[static_cast<size_t>(it - parents.begin())];
+        parents.push_back(parent);
+        return groups.emplace_back();
+    };
     engine::Camera* camera = engine::Camera::main(engine);
     std::uniform_real_distribution<float> unit(0.1f, 0.9f);
     engine.forEachObject([&](engine::Object& o) {
@@ -52,25 +62,17 @@ bool pickPointOfInterest(engine::Engine& engine, std::mt19937_64& random, glm::v
         if (o.getComponent<engine::Button>()) {
             if (auto* rect = o.getComponent<engine::RectTransform>()) {
                 const engine::UIRect r = rect->screenRect();
-                groups[o.parent()].push_back(r.min +
-                                             r.size * glm::vec2(unit(random), unit(random)));
+                groupOf(o.parent())
+                    .push_back(r.min + r.size * glm::vec2(unit(random), unit(random)));
             }
         }
         if (camera && o.getComponent<engine::BoxCollider2D>()) {
             const glm::vec3 s = camera->worldToScreenPoint(o.transform().position());
-            groups[o.parent()].emplace_back(s.x, s.y);
+            groupOf(o.parent()).emplace_back(s.x, s.y);
         }
     });
     if (groups.empty()) return false;
-    // std::map orders by address, which differs between runs: draw by the groups' first
-    // points instead, which the scene decides.
-    std::vector<const std::vector<glm::vec2>*> ordered;
-    for (const auto& [parent, points] : groups) ordered.push_back(&points);
-    std::sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) {
-        return std::tie(a->front().x, a->front().y) < std::tie(b->front().x, b->front().y);
-    });
-    const auto& group =
-        *ordered[std::uniform_int_distribution<size_t>(0, ordered.size() - 1)(random)];
+    const auto& group = groups[std::uniform_int_distribution<size_t>(0, groups.size() - 1)(random)];
     out = group[std::uniform_int_distribution<size_t>(0, group.size() - 1)(random)];
     return true;
 }
@@ -109,6 +111,8 @@ private:
     std::uint64_t loadsSeen_ = 0;  // the harness's scene loads already checked
     std::map<std::string, int> loads_;
     std::map<std::string, int> tolerated_;
+    RunDigest digest_;
+    std::unique_ptr<HeapScrambler> scrambler_;
     int quits_ = 0;
     size_t peakObjects_ = 0;
     bool failed_ = false;
@@ -161,6 +165,7 @@ bool Run::afterLoad() {
             harness_.step();
         if (harness_.sceneLoads() == loadsSeen_) break;
     }
+    digest_.addState(harness_.engine());
     const std::vector<std::string> problems = checker_.afterSceneLoad(harness_.engine());
     peakObjects_ = std::max(peakObjects_, InvariantChecker::liveObjects(harness_.engine()));
     if (!problems.empty()) return fail("after loading " + scene, problems);
@@ -191,6 +196,7 @@ bool Run::onFrame() {
     }
     if (++sinceCheck_ >= static_cast<std::uint64_t>(config_.checkEveryFrames)) {
         sinceCheck_ = 0;
+        digest_.addState(engine);
         const std::vector<std::string> problems = checker_.periodic(engine);
         peakObjects_ = std::max(peakObjects_, InvariantChecker::liveObjects(engine));
         if (!problems.empty()) return fail("periodic check", problems);
@@ -204,11 +210,12 @@ void Run::progress() {
     const Memory m = processMemory();
     std::fprintf(stderr,
                  "monkey: seed %llu: %llu events, %llu frames, %d restarts, %zu live objects, "
-                 "peak RSS %ld KiB\n",
+                 "peak RSS %ld KiB, digest %016llx\n",
                  static_cast<unsigned long long>(config_.seed),
                  static_cast<unsigned long long>(event_),
                  static_cast<unsigned long long>(harness_.frames()), quits_,
-                 InvariantChecker::liveObjects(harness_.engine()), m.peakKiB);
+                 InvariantChecker::liveObjects(harness_.engine()), m.peakKiB,
+                 static_cast<unsigned long long>(digest_.value()));
 }
 
 int Run::go() {
@@ -216,6 +223,7 @@ int Run::go() {
                    std::to_string(config_.events));
     engine::log::setStderr(false);
     const auto began = std::chrono::steady_clock::now();
+    if (config_.scrambleHeap) scrambler_ = std::make_unique<HeapScrambler>();
 
     HarnessConfig hc;
     hc.seed = config_.seed;
@@ -234,6 +242,8 @@ int Run::go() {
     for (event_ = 0; event_ < config_.events; ++event_) {
         crash::setEvent(event_);
         const MonkeyEvent e = monkey_.next();
+        digest_.add(e);
+        if (scrambler_) scrambler_->stir();
         if (event_ >= config_.traceFrom)
             std::fprintf(stderr, "monkey: event %llu (frame %llu, %s): %s\n",
                          static_cast<unsigned long long>(event_),
@@ -249,6 +259,7 @@ int Run::go() {
     // The events of the last frame take effect, then the final state is checked once more.
     harness_.step();
     if (!onFrame()) return 1;
+    digest_.addState(harness_.engine());
     const std::vector<std::string> problems = checker_.periodic(harness_.engine());
     if (!problems.empty()) {
         fail("final check", problems);
@@ -272,10 +283,12 @@ int Run::go() {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     const Memory m = processMemory();
-    std::fprintf(stderr, "monkey: seed %llu survived %llu events in %llu frames (%.1f s)\n",
+    std::fprintf(stderr,
+                 "monkey: seed %llu survived %llu events in %llu frames (%.1f s), digest %016llx\n",
                  static_cast<unsigned long long>(config_.seed),
                  static_cast<unsigned long long>(config_.events),
-                 static_cast<unsigned long long>(harness_.frames()), seconds);
+                 static_cast<unsigned long long>(harness_.frames()), seconds,
+                 static_cast<unsigned long long>(digest_.value()));
     std::fprintf(stderr, "monkey: scene loads:");
     for (const auto& [name, n] : loads_) std::fprintf(stderr, " %s %d", name.c_str(), n);
     std::fprintf(stderr,

@@ -8,6 +8,11 @@
 // index; rerunning with the same seed and `events` = index + 1 replays it up to that point
 // (add traceFrom to see the events that led there). A crash or a sanitizer report prints the
 // same two numbers before the process dies.
+//
+// A run is a function of its seed alone: the game runs on the harness's fixed step, which is
+// all the time the engine, its routines, the sounds and the simulated ads service see, and
+// the monkey's choices depend on nothing but the scene. The progress lines and the last line
+// print the run's digest (run_digest.h), which two runs of one seed share.
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -27,6 +32,9 @@ struct MonkeyConfig {
     // Error lines of the log that the run tolerates (substrings); any other fails it.
     std::vector<std::string> toleratedErrors;
     int progressEvery = 50000;  // events between progress lines; 0 = none
+    // Allocations of random sizes between events (run_digest.h): the run's digests must come
+    // out as without them.
+    bool scrambleHeap = false;
 };
 
 // Runs to the end or to the first failure; the process exit code (0 = survived).

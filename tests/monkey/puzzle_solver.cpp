@@ -91,24 +91,24 @@ bool PuzzleDriver::enterPuzzle(Puzzle puzzle, glm::ivec2 grid, int thumbnail, st
         return false;
     }
     frames(2);  // the layout places the buttons in the first frames
-    for (int i = 0; i < 8 && buttonLabel("Canvas/BtnPuzzleType") != puzzleLabel(puzzle); ++i) {
-        if (!tapButton("Canvas/BtnPuzzleType", error)) return false;
+    for (int i = 0; i < 8 && buttonLabel("Canvas/Safe/Cycle/BtnPuzzleType") != puzzleLabel(puzzle); ++i) {
+        if (!tapButton("Canvas/Safe/Cycle/BtnPuzzleType", error)) return false;
         frames(1);
     }
-    if (buttonLabel("Canvas/BtnPuzzleType") != puzzleLabel(puzzle)) {
+    if (buttonLabel("Canvas/Safe/Cycle/BtnPuzzleType") != puzzleLabel(puzzle)) {
         error = std::string("the menu offers no puzzle type \"") + puzzleLabel(puzzle) + "\"";
         return false;
     }
     const std::string pieces = "Pieces: " + std::to_string(grid.x) + " x " + std::to_string(grid.y);
-    for (int i = 0; i < 12 && buttonLabel("Canvas/BtnDifficulty") != pieces; ++i) {
-        if (!tapButton("Canvas/BtnDifficulty", error)) return false;
+    for (int i = 0; i < 12 && buttonLabel("Canvas/Safe/Cycle/BtnDifficulty") != pieces; ++i) {
+        if (!tapButton("Canvas/Safe/Cycle/BtnDifficulty", error)) return false;
         frames(1);
     }
-    if (buttonLabel("Canvas/BtnDifficulty") != pieces) {
+    if (buttonLabel("Canvas/Safe/Cycle/BtnDifficulty") != pieces) {
         error = "the menu offers no \"" + pieces + "\"";
         return false;
     }
-    engine::Object* thumbnails = engine().find("Canvas/Thumbnails");
+    engine::Object* thumbnails = engine().find("Canvas/Safe/ThumbnailsView/Thumbnails");
     if (!thumbnails || thumbnails->childCount() == 0) {
         error = "the menu shows no thumbnails";
         return false;
@@ -134,7 +134,7 @@ bool PuzzleDriver::enterPuzzle(Puzzle puzzle, glm::ivec2 grid, int thumbnail, st
 }
 
 bool PuzzleDriver::backToMenu(std::string& error) {
-    if (!tapButton("Canvas/BtnBack", error)) return false;
+    if (!tapButton("Canvas/Safe/TopBar/BtnBack", error)) return false;
     if (!runUntil([&] { return engine().sceneName() == "Menu"; }, kSceneLoadFrames)) {
         error = "the back button did not bring the menu back";
         return false;

@@ -2,7 +2,7 @@
 //
 //   soak_runner --puzzle rotate|swap [--games N] [--sample-every N] [--games-per-visit N]
 //               [--grid CxR] [--size WxH] [--seed N] [--baseline-game N] [--assets DIR]
-// Exits 77 (a skipped test for ctest) when the puzzle's scene is not in the assets folder.
+// Fails (exit 1) when the puzzle's scene is not in the assets folder.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -84,8 +84,11 @@ int main(int argc, char** argv) {
         "scenes" / (std::string(monkey::puzzleScene(config.puzzle)) + ".json");
     std::error_code ec;
     if (!std::filesystem::exists(scene, ec)) {
-        std::fprintf(stderr, "soak_runner: %s is missing: nothing to soak\n", scene.c_str());
-        return 77;
+        // A soak that cannot play counts as failed: an assets folder without the puzzle must
+        // not pass for a puzzle that keeps its memory flat.
+        std::fprintf(stderr, "soak_runner: FAILED: %s is missing: nothing to soak\n",
+                     scene.c_str());
+        return 1;
     }
     return monkey::runSoak(config);
 }

@@ -43,7 +43,7 @@ std::string label(engine::Engine& e, const std::string& button) {
     return text ? text->text : "(no label at " + button + ")";
 }
 
-constexpr const char* kMusicButton = "Canvas/AppButtons/BtnMusic";
+constexpr const char* kMusicButton = "Canvas/Safe/AppButtons/BtnMusic";
 
 // ------------------------------------------------------------------ preference files
 
@@ -206,7 +206,7 @@ TEST_P(BrokenAsset, GivesOneMessageAndTheGameStillPlaysThrough) {
     config.assetsDir = assets.path().string();
     ASSERT_TRUE(start(config));
     driver->frames(5);
-    engine::Object* thumbnails = engine().find("Canvas/Thumbnails");
+    engine::Object* thumbnails = engine().find("Canvas/Safe/ThumbnailsView/Thumbnails");
     ASSERT_NE(thumbnails, nullptr);
     EXPECT_EQ(thumbnails->childCount(), 13u) << "a thumbnail that cannot be read still shows";
     // ... as the placeholder picture.

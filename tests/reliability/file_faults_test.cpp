@@ -160,17 +160,19 @@ TEST(FileFaults, AReadOnlyFolderStopsEvenRootAndKeepsTheLastGoodFiles) {
 }
 
 TEST(FileFaults, AFolderWithoutWritePermissionKeepsTheLastGoodFiles) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into any folder (the read-only mount "
-                        "stops it)";
+    // Root writes into any folder: run as root, the child becomes an unprivileged user first.
     reliability::TempFolder root;
     const fs::path data = root.path() / "data";
     const std::string problems = inChild([&] {
+        std::string why;
+        if (!reliability::dropRootKeeping(root.path(), why))
+            return "the check cannot run unprivileged: " + why;
         return failingWritesKeepTheLastGoodFiles(
             data, [&] { fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec); },
             std::generic_category().message(EACCES));
     });
-    fs::permissions(data, fs::perms::owner_all);
+    std::error_code ec;
+    fs::permissions(data, fs::perms::owner_all, ec);
     EXPECT_EQ(problems, "");
 }
 

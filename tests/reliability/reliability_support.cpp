@@ -1,6 +1,8 @@
 #include "tests/reliability/reliability_support.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -121,6 +123,35 @@ bool privateMountsWork(std::string& why) {
     }
     why = reason;
     return known == 1;
+}
+
+bool dropRootKeeping(const fs::path& folder, std::string& why) {
+    if (::geteuid() != 0) return true;
+    const struct passwd* nobody = ::getpwnam("nobody");
+    const uid_t uid = nobody ? nobody->pw_uid : 65534;
+    const gid_t gid = nobody ? nobody->pw_gid : 65534;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (::lchown(it->path().c_str(), uid, gid) != 0) {
+            why = "cannot hand " + it->path().string() + " over: " + std::strerror(errno);
+            return false;
+        }
+    if (::chown(folder.c_str(), uid, gid) != 0) {
+        why = "cannot hand " + folder.string() + " over: " + std::strerror(errno);
+        return false;
+    }
+    // Groups first: once the user id has changed, the process may not change them any more.
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 ||
+        ::setresuid(uid, uid, uid) != 0) {
+        why = std::string("cannot become the user nobody: ") + std::strerror(errno);
+        return false;
+    }
+    if (::geteuid() == 0) {
+        why = "the process still runs as root";
+        return false;
+    }
+    return true;
 }
 
 long fillFilesystem(const fs::path& folder) {

@@ -31,6 +31,11 @@ bool mountPrivateTmpfs(const std::filesystem::path& where, int kib, bool readOnl
 // Whether mountPrivateTmpfs works here (tried once, in a child).
 bool privateMountsWork(std::string& why);
 
+// In a child only: when it runs as root, hands `folder` (and everything in it) to the
+// unprivileged user "nobody" and becomes that user, so that file permissions bind it as they
+// bind a player. True when the child runs unprivileged afterwards; false with `why`.
+bool dropRootKeeping(const std::filesystem::path& folder, std::string& why);
+
 // Fills the filesystem holding `folder` until a write fails; the number of bytes written.
 long fillFilesystem(const std::filesystem::path& folder);
 

@@ -230,7 +230,8 @@ TEST(SimulatedAdsBanner, SmartBannerHeightFollowsTheScreen) {
         {{1080, 1920}, 2, 150},  // a 2x screenshot of a 540 x 960 window
         {{320, 480}, 1, 50},     // at least one pixel per dp
         {{360, 1400}, 1, 90},    // taller than 720 dp
-        {{1280, 720}, 1, 114},   // landscape: 3.56 px per dp, 203 dp high: 32 dp
+        {{1280, 720}, 1, 64},    // landscape: 2 px per dp (the short side), 360 dp high: 32 dp
+        {{1920, 1080}, 1, 96},   // 3 px per dp, 360 dp high: 32 dp
     };
     for (const Case& c : cases) {
         const PixelRect r = engine::SimulatedAdsSdk::bannerRect(c.output, c.scale);

@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/file_reader.h"
 #include "engine/core/log.h"
+#include "tests/support/temp_folder.h"
 #include "wav_bytes.h"
 
 namespace {
@@ -31,16 +32,13 @@ protected:
         engine.setFixedStep(1.0 / 60);
         registerAudioLoaders(store, audio);
     }
-    ~AudioLoadersTest() override { fs::remove_all(root); }
     void write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         std::ofstream(root / "resources/Sounds" / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
 
-    fs::path root =
-        fs::temp_directory_path() /
-        ("audio-loaders-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    test_support::TempFolder folder{"pt-audio-loaders"};
+    fs::path root = folder.path();
     engine::DiskFileReader files{root};
     engine::LogCapture log;
     engine::Engine engine;

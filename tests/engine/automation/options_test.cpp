@@ -22,6 +22,13 @@ TEST(OptionsTest, ParsesEveryOption) {
     EXPECT_EQ(*o.maxFrames, 10u);
 }
 
+TEST(OptionsTest, SafeAreaTakesFourInsetsInPixels) {
+    auto r = engine::parseOptions({"--safe-area", "0,40,12.5,0"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.safeArea, (engine::ScreenInsets{0, 40, 12.5f, 0}));
+    EXPECT_EQ(engine::parseOptions({}).options.safeArea, engine::ScreenInsets{});
+}
+
 TEST(OptionsTest, ScriptsDefaultToSixtyFramesASecond) {
     EXPECT_DOUBLE_EQ(engine::parseOptions({"--script", "x"}).options.fixedStep(), 1.0 / 60);
     EXPECT_DOUBLE_EQ(engine::parseOptions({}).options.fixedStep(), 0.0);
@@ -42,6 +49,9 @@ TEST(OptionsTest, BadInputGivesOneLineNamingTheOption) {
         {{"--platform", "windows"}, "--platform"},
         {{"--max-frames", "0"}, "--max-frames"},
         {{"--scene"}, "--scene"},
+        {{"--safe-area", "1,2,3"}, "--safe-area"},
+        {{"--safe-area", "1,2,3,-4"}, "--safe-area"},
+        {{"--safe-area", "0,40,0,0,0"}, "--safe-area"},
     };
     for (const Case& c : cases) {
         auto r = engine::parseOptions(c.args);

@@ -20,6 +20,8 @@
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/grid_layout.h"
 #include "tests/support/temp_folder.h"
 
@@ -116,6 +118,47 @@ TEST(StateDumpTest, DescribesEveryLiveObjectAndItsComponents) {
     EXPECT_EQ((*game2)["components"][0]["fields"]["tiles"][1], nullptr);
     EXPECT_TRUE(findDumped(after["objects"], "Board/Tile(Clone)[1]"));  // the third one now
     EXPECT_FALSE(findDumped(after["objects"], "Board/Tile(Clone)[2]"));
+}
+
+TEST(StateDumpTest, GivesOnScreenRectsAndTheScreensStatics) {
+    autotest::AutomationScene scene;
+    // Tile 0: a 1 x 1 unit sprite at the origin; 192 pixels a unit (half height 5 units).
+    engine::ImageData pixels;
+    pixels.width = pixels.height = 100;
+    pixels.rgba.assign(100 * 100 * 4, 255);
+    scene.tiles[0]->addComponent<SpriteRenderer>().sprite =
+        Sprite::whole(std::make_shared<Texture>(std::move(pixels)));
+    // The button inside a 150-high viewport that cuts off its upper half.
+    Object& view = scene.engine.createObject("View", scene.canvasObject);
+    auto& vrt = view.addComponent<RectTransform>();
+    vrt.anchorMin = vrt.anchorMax = vrt.pivot = {0, 0};
+    vrt.anchoredPosition = {0, 1600};
+    vrt.sizeDelta = {1080, 150};
+    view.addComponent<ScrollRect>().vertical = false;
+    scene.btn->setParent(&view);
+    scene.btn->getComponent<RectTransform>()->anchoredPosition = {100, 100};  // 1700..1800
+    scene.ui->setSafeAreaInsets({0, 80, 0, 20});
+    scene.engine.step();
+    const Json d = parsedDump(scene.engine);
+
+    auto rectOf = [&](const std::string& path) {
+        const Json* o = findDumped(d["objects"], path);
+        return o && o->contains("screenRect") ? (*o)["screenRect"] : Json();
+    };
+    EXPECT_EQ(rectOf("Canvas/View/Btn"), Json::parse("[100, 170, 200, 50]"));  // y down
+    EXPECT_EQ(rectOf("Canvas/View"), Json::parse("[0, 170, 1080, 150]"));
+    EXPECT_EQ(rectOf("Canvas/Panel"), Json::parse("[0, 0, 1080, 1920]"));  // inactive too
+    EXPECT_EQ(rectOf("Board/Tile(Clone)[0]"), Json::parse("[444, 864, 192, 192]"));
+    EXPECT_TRUE(rectOf("Board").is_null());
+    const Json* tile = findDumped(d["objects"], "Board/Tile(Clone)[0]");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ((*tile)["components"][1]["screenRect"], Json::parse("[444, 864, 192, 192]"));
+
+    const Json& statics = d["statics"];
+    EXPECT_EQ(statics["Screen"]["size"], Json::parse("[1080, 1920]"));
+    EXPECT_EQ(statics["SafeArea"]["insets"], Json::parse("[0, 80, 0, 20]"));
+    EXPECT_EQ(statics["SafeArea"]["rect"], Json::parse("[0, 80, 1080, 1820]"));
+    EXPECT_EQ(statics["Banner"]["rect"], Json::parse("[0, 1920, 0, 0]"));  // no ads SDK
 }
 
 TEST(StateDumpTest, StaticsComeFromTheirRegistrations) {

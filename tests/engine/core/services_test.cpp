@@ -2,7 +2,6 @@
 // folders, the file helpers and the application services.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -214,6 +213,10 @@ struct IntRangeCase {
     int lowest, highest;  // the closed range of values expected
 };
 
+void PrintTo(const IntRangeCase& c, std::ostream* out) {
+    *out << "rangeInt(" << c.a << ", " << c.b << ")";
+}
+
 class RandomRangeInt : public testing::TestWithParam<IntRangeCase> {};
 
 TEST_P(RandomRangeInt, StaysInRangeAndReachesBothEnds) {
@@ -268,6 +271,10 @@ struct FloatRangeCase {
     float a, b;
     float lowest, highest;
 };
+
+void PrintTo(const FloatRangeCase& c, std::ostream* out) {
+    *out << "rangeFloat(" << c.a << ", " << c.b << ")";
+}
 
 class RandomRangeFloat : public testing::TestWithParam<FloatRangeCase> {};
 
@@ -486,14 +493,14 @@ TEST(Files, MoveAcrossFilesystemsCopiesThenRemoves) {
         GTEST_SKIP() << "needs /tmp and /dev/shm on different filesystems";
     }
     TempFolder folder;
+    const test_support::TempFolder shm("pt-services", "/dev/shm");
+    ASSERT_FALSE(shm.path().empty());
     const fs::path from = folder.path() / "cached.bin";
-    const fs::path to = fs::path("/dev/shm") / ("pt-services-" + std::to_string(::getpid()));
+    const fs::path to = shm.path() / "cached.bin";
     writeRaw(from, "bytes");
     EXPECT_TRUE(engine::files::move(from, to));
     EXPECT_FALSE(fs::exists(from));
     EXPECT_EQ(readRaw(to), "bytes");
-    std::error_code ec;
-    fs::remove(to, ec);
 }
 
 // ---- application ---------------------------------------------------------------------------

@@ -2,7 +2,6 @@
 // on top of the world in their order, and screenshots rendered larger.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/render/frame_hash.h"
 #include "render_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -177,8 +177,8 @@ TEST_F(RenderSystemTest, CaptureAtFactorTwoIsTwiceAsLargeWithOverlaysScaled) {
 TEST_F(RenderSystemTest, SaveScreenshotWritesAPngThatDecodesBack) {
     addSprite("S", solidTexture(100, 100, kGreen));
     engine.step();
-    const std::string dir = "/tmp/pt-render-shot-" + std::to_string(::getpid());
-    std::filesystem::create_directories(dir);
+    const test_support::TempFolder folder("pt-render-shot");
+    const std::string dir = folder.path().string();
     const std::string path = dir + "/shot.png";
     ASSERT_TRUE(renderSystem->saveScreenshot(path, 2));
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
@@ -193,7 +193,6 @@ TEST_F(RenderSystemTest, SaveScreenshotWritesAPngThatDecodesBack) {
     engine::LogCapture log;
     EXPECT_FALSE(renderSystem->saveScreenshot(dir + "/missing/folder/shot.png", 1));
     EXPECT_EQ(log.count("missing/folder/shot.png"), 1) << "one error naming the path";
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

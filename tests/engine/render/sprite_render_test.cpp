@@ -125,6 +125,10 @@ struct OrderCase {
     Rgba top;  // A is red, B is green; A is created first
 };
 
+void PrintTo(const OrderCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SortOrderTest : public RenderFixture, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(SortOrderTest, OverlapShowsTheRightSprite) {

@@ -14,6 +14,11 @@ struct ScaleCase {
     float expected;
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* out) {
+    *out << "screen " << c.screen.x << "x" << c.screen.y << ", reference " << c.reference.x << "x"
+         << c.reference.y << ", match " << c.match;
+}
+
 class CanvasScale : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(CanvasScale, BlendsWidthAndHeightRatiosGeometrically) {
@@ -78,6 +83,25 @@ TEST(CanvasRegistration, WithoutAUISystemTheCanvasSaysSoOnce) {
     c.setEnabled(false);
     c.setEnabled(true);
     EXPECT_EQ(log.count("engine::Canvas: 'Lonely' finds no UISystem"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// ShortSide: the screen's short side spans the reference's short side, in either orientation.
+TEST(CanvasScaleShortSide, FollowsTheShorterSideOfScreenAndReference) {
+    struct Case {
+        glm::vec2 screen;
+        float expected;
+    };
+    const Case cases[] = {{{1080, 1920}, 1}, {{1920, 1080}, 1},   {{540, 1170}, 0.5f},
+                          {{320, 480}, 0.2963f}, {{3840, 2160}, 2}, {{1000, 1000}, 0.9259f}};
+    engine::Canvas canvas;
+    canvas.scaleMode = engine::Canvas::ScaleMode::ShortSide;
+    for (const Case& c : cases)
+        EXPECT_NEAR(canvas.scaleFactorFor(c.screen), c.expected, 1e-4f)
+            << c.screen.x << "x" << c.screen.y;
 }
 
 }  // namespace

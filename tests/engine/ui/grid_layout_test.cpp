@@ -104,3 +104,53 @@ TEST_F(GridLayoutTest, ChildAlignmentCentresTheBlockOfUsedCells) {
 }
 
 }  // namespace
+
+namespace {
+
+// FitWidth: how many columns and how wide, for a padded width and the min / max cell width.
+TEST(GridFitWidth, ChoosesColumnsAndCellWidthWithinTheLimits) {
+    struct Case {
+        float width, minW, maxW, gap;
+        int fixedColumns;  // 0: Flexible
+        int columns;
+        float cellWidth;
+    };
+    const Case cases[] = {
+        {1000, 140, 260, 0, 0, 4, 250},   // fewest columns with cells <= 260
+        {1040, 140, 260, 0, 0, 4, 260},   // exactly 4 at the maximum
+        {300, 140, 150, 10, 0, 2, 145},   // (300 - 10) / 2
+        {1000, 300, 320, 0, 0, 3, 320},   // 4 would be below the minimum: 3, capped at 320
+        {100, 140, 260, 0, 0, 1, 100},    // narrower than one cell: one cell, the whole width
+        {900, 0, 260, 30, 3, 3, 260},     // fixed count: (900 - 60) / 3 = 280, capped
+        {900, 0, 0, 30, 3, 3, 280},       // no cap
+    };
+    for (const Case& c : cases) {
+        engine::GridLayout grid;
+        grid.cellFit = engine::GridLayout::CellFit::FitWidth;
+        grid.cellSize = {100, 150};  // cells keep 1.5 height per width
+        grid.spacing = {c.gap, 0};
+        grid.minCellWidth = c.minW;
+        grid.maxCellWidth = c.maxW;
+        if (c.fixedColumns > 0) {
+            grid.constraint = engine::GridLayout::Constraint::FixedColumnCount;
+            grid.constraintCount = c.fixedColumns;
+        }
+        EXPECT_EQ(grid.columnsFor(20, c.width), c.columns) << "width " << c.width;
+        const glm::vec2 cell = grid.cellSizeFor(c.width);
+        EXPECT_NEAR(cell.x, c.cellWidth, 1e-3f) << "width " << c.width;
+        EXPECT_NEAR(cell.y, c.cellWidth * 1.5f, 1e-3f) << "width " << c.width;
+    }
+}
+
+TEST_F(GridLayoutTest, FitWidthFillsThePaddedRectAndReportsItsHeight) {
+    grid->cellFit = GridLayout::CellFit::FitWidth;
+    grid->padding = {20, 30, 20, 0};  // inner width 960
+    grid->spacing = {0, 10};
+    grid->cellSize = {1, 1};
+    grid->layoutNow();  // 3 columns of 320 x 320, 2 rows
+    EXPECT_EQ(grid->usedCellSize(), glm::vec2(320, 320));
+    EXPECT_EQ(rectOf(*children[4]), (UIRect{{40 + 20 + 320, 1900 - 30 - 650}, {320, 320}}));
+    EXPECT_NEAR(grid->preferredSize({1000, 1}).y, 30 + 650, 1e-3f);
+}
+
+}  // namespace

@@ -16,6 +16,11 @@ struct LayoutCase {
     UIRect expected;
 };
 
+// Test listings show the case by its name, not by its bytes.
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class AnchorLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(AnchorLayout, PlacesTheRectInsideTheParent) {

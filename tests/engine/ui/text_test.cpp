@@ -69,6 +69,10 @@ struct AlignCase {
     float left, top;  // device pixels, y down, of a 50 x 20 line in the rect
 };
 
+void PrintTo(const AlignCase& c, std::ostream* out) {
+    *out << "anchor " << static_cast<int>(c.anchor) << " at " << c.left << ", " << c.top;
+}
+
 class TextAlignment : public TextTest, public ::testing::WithParamInterface<AlignCase> {};
 
 TEST_P(TextAlignment, PlacesTheLineInsideTheRect) {
@@ -142,6 +146,44 @@ TEST_F(TextTest, EmptyTextOrNonPositiveSizeDrawsNothing) {
     draw();
     EXPECT_TRUE(device.draws.empty());
     EXPECT_TRUE(device.renderedTexts.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// bestFit: glyphs of the fake font are half the pixel size wide and one pixel size high.
+TEST(TextBestFit, ShrinksUntilTheLinesFitTheRectButNotBelowTheMinimum) {
+    struct Case {
+        const char* what;
+        std::string text;
+        glm::vec2 rect;
+        int minFontSize;
+        int pixelSize;
+    };
+    const Case cases[] = {
+        {"fits at once", "abcd", {100, 40}, 10, 40},
+        {"too wide: 40, 36, 32, 28, 25, 22, 19 (10 x 9.5 = 95 wide)", "abcdefghij", {100, 40}, 10,
+         19},
+        {"too tall once wrapped: two lines of 40 in 50 high", "ab cd", {60, 50}, 10, 25},
+        {"stops at the minimum", "abcdefghij", {100, 40}, 30, 30},
+    };
+    for (const Case& c : cases) {
+        uitest::UIScene scene;
+        FakeRenderDevice device({1080, 1920});
+        auto& t = scene.box("Label", {0, 0}, c.rect).addComponent<Text>();
+        t.font = uitest::fakeFontAsset();
+        t.fontSize = 40;
+        t.bestFit = true;
+        t.minFontSize = c.minFontSize;
+        t.text = c.text;
+        scene.ui->drawOverlay(scene.engine, device);
+        EXPECT_EQ(t.renderedPixelSize(), c.pixelSize) << c.what;
+        if (c.pixelSize > c.minFontSize) {
+            EXPECT_LE(t.renderedSize().x, c.rect.x) << c.what;
+            EXPECT_LE(t.renderedSize().y, c.rect.y) << c.what;
+        }
+    }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The music and sound toggle buttons: labels that follow their switch whoever changes it,
 // clicks that flip the switch (and the music with it), and listeners removed on destroy.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -16,6 +15,7 @@
 #include "src/audio/music_toggle_button.h"
 #include "src/audio/random_audiotrack_player.h"
 #include "src/audio/sound_toggle_button.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -130,9 +130,8 @@ TEST_F(ToggleButtonsTest, AToggleWithoutALabelStillFlipsTheSwitch) {
 }
 
 TEST_F(ToggleButtonsTest, SwitchesTurnedOffInOneRunAreOffInTheNext) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("pt-toggles-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const test_support::TempFolder folder("pt-toggles");
+    const std::filesystem::path& dir = folder.path();
     engine::Preferences::shared().open(dir / "preferences.json");
     engine::Object& music = toggle<Audio::MusicToggleButton>("BtnMusic", "ToggleMusic");
     engine::Object& sound = toggle<Audio::SoundToggleButton>("BtnSound", "ToggleSound");
@@ -151,7 +150,6 @@ TEST_F(ToggleButtonsTest, SwitchesTurnedOffInOneRunAreOffInTheNext) {
     EXPECT_EQ(label(music2), "Music OFF");
     EXPECT_EQ(label(sound2), "Sound OFF");
     engine::Preferences::shared().close();
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

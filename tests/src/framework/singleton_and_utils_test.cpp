@@ -11,6 +11,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "src/framework/scene_object_utils.h"
 #include "src/framework/singleton_template.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -40,8 +41,6 @@ protected:
     SingletonTemplateTest() {
         engine::TypeRegistry::shared().add<GameSettings>();
         engine::TypeRegistry::shared().add<Absent>();
-        dir =
-            std::filesystem::temp_directory_path() / ("pt-singleton-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "resources");
         std::ofstream(dir / "resources/Settings.json")
             << R"({ "objects": [ { "name": "Settings", "components": [ { "type": "GameSettings" } ] } ] })";
@@ -53,9 +52,9 @@ protected:
     ~SingletonTemplateTest() override {
         SingletonTemplate::UseResourceStore(nullptr);
         SingletonTemplate::ResetRegistryForTests();
-        std::filesystem::remove_all(dir);
     }
-    std::filesystem::path dir;
+    test_support::TempFolder folder{"pt-singleton"};
+    std::filesystem::path dir = folder.path();
     std::unique_ptr<engine::DiskFileReader> files;
     std::unique_ptr<engine::ResourceStore> store;
 };

@@ -8,6 +8,7 @@
 #include "engine/physics/box_collider_2d.h"
 #include "engine/render/texture.h"
 #include "engine/ui/image.h"
+#include "src/game/board_layout.h"
 #include "tests/src/game/rotate_tiles_scene.h"
 
 namespace game_test {
@@ -202,12 +203,15 @@ struct ScreenCase {
 
 class CameraFitTest : public RotateTilesScene, public testing::WithParamInterface<ScreenCase> {};
 
-// On any window shape the whole field is on screen, centred, with room below it for the
-// banner advert (the smart banner's height for that window).
+// On any window shape the whole board (the tiles spread for play, with their frames) lies
+// in the room the scene leaves it, and the field is centred there.
 TEST_P(CameraFitTest, FieldStaysWholeAndCentred) {
     const ScreenCase s = GetParam();
     Select("Portraits", "0", 4);
     ASSERT_NO_FATAL_FAILURE(Start(1, {s.width, s.height}));
+    const auto* layout = cameraObject->getComponent<Games::BoardLayout>();
+    ASSERT_TRUE(layout && layout->area != nullptr);
+    const engine::UIRect room = layout->area->screenRect();
     glm::vec2 lo(1e9f), hi(-1e9f);
     for (Tile* tile : Tiles()) {
         tile->SetCurFacing(Facing::ANGLE_0);
@@ -218,14 +222,13 @@ TEST_P(CameraFitTest, FieldStaysWholeAndCentred) {
             hi = glm::max(hi, p);
         }
     }
-    const float banner = s.height <= 400 ? 32.0f : s.height <= 720 ? 50.0f : 90.0f;
-    EXPECT_GE(lo.x, 0.0f);
-    EXPECT_LE(hi.x, static_cast<float>(s.width));
-    EXPECT_GE(lo.y, banner);
-    EXPECT_LE(hi.y, static_cast<float>(s.height));
+    EXPECT_GE(lo.x, room.min.x - 0.5f);
+    EXPECT_LE(hi.x, room.max().x + 0.5f);
+    EXPECT_GE(lo.y, room.min.y - 0.5f);
+    EXPECT_LE(hi.y, room.max().y + 0.5f);
     const glm::vec2 centre = ScreenOf(glm::vec3(game->fieldPivotPos));
-    EXPECT_NEAR(centre.x, s.width * 0.5f, 1.0f);
-    EXPECT_NEAR(centre.y, s.height * 0.5f, 1.0f);
+    EXPECT_NEAR(centre.x, room.center().x, 1.0f);
+    EXPECT_NEAR(centre.y, room.center().y, 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, CameraFitTest,

@@ -307,7 +307,7 @@ TEST_F(VictoryTest, TapDuringTheAnimationStartsANewGameThatKeepsItsGaps) {
 TEST_F(RotateTilesTest, HintButtonTogglesTheHintAndTheHintBlocksTileTaps) {
     ASSERT_NO_FATAL_FAILURE(Start(19));
     engine::Object* hint = engine().find("Canvas/Hint");
-    auto* button = engine().find("Canvas/BtnHint")->getComponent<engine::RectTransform>();
+    auto* button = engine().find("Canvas/Safe/TopBar/BtnHint")->getComponent<engine::RectTransform>();
     ASSERT_TRUE(hint && button);
     ASSERT_FALSE(hint->activeSelf());
     ClickMouse(button->screenRect().center());

@@ -188,7 +188,7 @@ TEST_F(SwapDragTest, TouchEndingOverTheUIPutsThePieceBack) {
     for (TouchPhase end : {TouchPhase::Ended, TouchPhase::Canceled}) {
         SCOPED_TRACE(end == TouchPhase::Ended ? "lifted" : "canceled");
         ASSERT_NO_FATAL_FAILURE(StartKnown(28));
-        engine::Object* button = engine().find("Canvas/BtnHint");
+        engine::Object* button = engine().find("Canvas/Safe/TopBar/BtnHint");
         ASSERT_NE(button, nullptr);
         const glm::vec2 overUI = button->getComponent<engine::RectTransform>()->screenRect().center();
         SpriteRenderer* a = Piece(0);

@@ -62,7 +62,7 @@ TEST_F(MenuSceneTest, LoadsCleanlyWithEveryMenuFieldSetAndAThumbnailPerPicture) 
                                                              "resources/Portraits/Pictures"))
         pictures += f.path().extension() == ".png";
     EXPECT_GT(pictures, 0u);
-    EXPECT_EQ(runtime->engine().find("Canvas/Thumbnails")->childCount(), pictures)
+    EXPECT_EQ(runtime->engine().find("Canvas/Safe/ThumbnailsView/Thumbnails")->childCount(), pictures)
         << "one thumbnail button per picture";
 }
 
