@@ -73,6 +73,9 @@ public:
     virtual void setVolume(AudioVoice voice, float volume) = 0;
     // False once the voice's sound has finished or was stopped.
     virtual bool isPlaying(AudioVoice voice) const = 0;
+    // Once a frame, on the engine's thread: a device that opens in the background takes
+    // over here (BackgroundAudioDevice).
+    virtual void poll() {}
 };
 
 }  // namespace engine

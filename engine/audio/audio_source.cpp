@@ -10,6 +10,7 @@ namespace engine {
 ENGINE_DEFINE_COMPONENT(AudioSource)
 
 void AudioSource::describe(ClassBuilder<AudioSource>& c) {
+    c.builtIn();
     c.field("clip", &AudioSource::clip);
     c.field("loop", &AudioSource::loop);
     c.field("volume", &AudioSource::volume);

@@ -108,6 +108,7 @@ bool AudioSystem::isPlaying(const AudioSource& source) const {
 }
 
 void AudioSystem::endFrame(Engine& engine) {
+    device_->poll();
     const double t = engine.time().realtimeSinceStartup;
     std::erase_if(voices_, [&](Voice& v) {
         const AudioSource* source = v.source.get();

@@ -14,6 +14,7 @@ namespace engine {
 ENGINE_DEFINE_COMPONENT(ScriptProbe)
 
 void ScriptProbe::describe(ClassBuilder<ScriptProbe>& c) {
+    c.builtIn();
     c.field("reportHits", &ScriptProbe::reportHits);
     c.field("pings", &ScriptProbe::pings);
     c.field("hits", &ScriptProbe::hits);

@@ -72,6 +72,21 @@ void Engine::step(double realSeconds, double idleSeconds) {
     for (auto& s : subsystems_) s->endFrame(*this);
 }
 
+void Engine::callHook(Component& c, void (Component::*hook)(), const char* name) {
+    std::string what;
+    try {
+        (c.*hook)();
+        return;
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+        what = "an exception that is no std::exception";
+    }
+    log::error("Engine: " + c.className() + "." + name + "() on object " + c.object().path() +
+               " failed: " + what + "; that component is disabled");
+    c.setEnabled(false);
+}
+
 double Engine::secondsUntilNextFrame() const {
     if (frameRequested_ || !pendingScene_.empty()) return 0;
     for (const Component* c : components_)
@@ -108,7 +123,7 @@ void Engine::runStarts(size_t count) {
         Component* c = components_[i];
         if (!c || c->started_ || c->destroyRequested_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
-        c->start();
+        callHook(*c, &Component::start, "start");
     }
 }
 
@@ -116,7 +131,7 @@ void Engine::runUpdates(size_t count) {
     for (size_t i = 0; i < count && i < components_.size(); ++i) {
         Component* c = components_[i];
         if (!c || !c->started_ || c->destroyRequested_ || !c->isActiveAndEnabled()) continue;
-        c->update();
+        callHook(*c, &Component::update, "update");
     }
 }
 
@@ -128,12 +143,12 @@ void Engine::componentAdded(Component& c) {
             c.awoken_ = true;
             c.engineIndex_ = static_cast<int>(components_.size());
             components_.push_back(&c);
-            c.awake();
+            callHook(c, &Component::awake, "awake");
         }
         if (c.enabled_ && !c.enabledState_ && !c.destroyRequested_ &&
             c.object_->activeInHierarchy()) {
             c.enabledState_ = true;
-            c.onEnable();
+            callHook(c, &Component::onEnable, "onEnable");
         }
     }
 }
@@ -143,10 +158,10 @@ void Engine::componentEnabledChanged(Component& c) {
     const bool want = c.isActiveAndEnabled() && !c.destroyRequested_;
     if (want && !c.enabledState_) {
         c.enabledState_ = true;
-        c.onEnable();
+        callHook(c, &Component::onEnable, "onEnable");
     } else if (!want && c.enabledState_) {
         c.enabledState_ = false;
-        c.onDisable();
+        callHook(c, &Component::onDisable, "onDisable");
     }
 }
 
@@ -170,7 +185,7 @@ void Engine::deactivateTree(Object& root) {
         stopAllRoutines(c);
         if (c.enabledState_) {
             c.enabledState_ = false;
-            c.onDisable();
+            callHook(c, &Component::onDisable, "onDisable");
         }
     }
     for (size_t i = 0; i < root.children_.size(); ++i) {
@@ -258,7 +273,7 @@ void Engine::teardown(Component& c) {
     stopAllRoutines(c);
     if (c.enabledState_) {
         c.enabledState_ = false;
-        c.onDisable();
+        callHook(c, &Component::onDisable, "onDisable");
     }
 }
 
@@ -271,7 +286,7 @@ void Engine::teardown(Object& root) {
         for (size_t i = 0; i < o.components_.size(); ++i) {
             Component& c = *o.components_[i];
             c.destroyRequested_ = true;
-            if (c.awoken_) c.onDestroy();
+            if (c.awoken_) callHook(c, &Component::onDestroy, "onDestroy");
             unregister(c);
         }
     });
@@ -306,7 +321,7 @@ void Engine::flushDestroyed() {
         for (auto& r : comps) {
             if (r == nullptr || r->object().destroyRequested()) continue;
             teardown(*r);
-            if (r->awoken_) r->onDestroy();
+            if (r->awoken_) callHook(*r, &Component::onDestroy, "onDestroy");
             unregister(*r);
         }
         // All hooks have run; now the memory goes and the Refs turn null.

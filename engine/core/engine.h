@@ -153,6 +153,10 @@ public:
     void componentEnabledChanged(Component& c);
 
 private:
+    // Calls one lifecycle hook of `c`. An exception that leaves it is logged once, naming the
+    // class, the hook, the object path and the message; that component is disabled and the
+    // frame goes on, as after a failed routine.
+    void callHook(Component& c, void (Component::*hook)(), const char* name);
     void runStarts(size_t count);
     void runUpdates(size_t count);
     void runRoutines();

@@ -199,7 +199,7 @@ bool exists(const fs::path& file) {
     return found;
 }
 
-bool remove(const fs::path& file) {
+bool tryRemove(const fs::path& file, std::string& error) {
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(file, ec);
     if (status.type() == fs::file_type::not_found) return true;
@@ -208,18 +208,24 @@ bool remove(const fs::path& file) {
     }
     if (!ec) fs::remove(file, ec);
     if (ec) {
-        log::error("engine::files::remove(): cannot delete " + file.string() + ": " + ec.message());
+        error = "cannot delete " + file.string() + ": " + ec.message();
         return false;
     }
     return true;
 }
 
-bool move(const fs::path& from, const fs::path& to) {
-    const std::string where =
-        "engine::files::move(): cannot move " + from.string() + " to " + to.string() + ": ";
+bool remove(const fs::path& file) {
     std::string error;
-    if (!ensureParent(to, error)) {
-        log::error(where + error);
+    if (tryRemove(file, error)) return true;
+    log::error("engine::files::remove(): " + error);
+    return false;
+}
+
+bool tryMove(const fs::path& from, const fs::path& to, std::string& error) {
+    const std::string what = "cannot move " + from.string() + " to " + to.string() + ": ";
+    std::string why;
+    if (!ensureParent(to, why)) {
+        error = what + why;
         return false;
     }
     std::error_code ec;
@@ -228,23 +234,30 @@ bool move(const fs::path& from, const fs::path& to) {
         // Different filesystems: the copy is atomic at `to`, and `from` goes only once the
         // copy is safe.
         std::string text;
-        if (!tryReadText(from, text, error) || !tryWriteTextAtomic(to, text, error)) {
-            log::error(where + error);
+        if (!tryReadText(from, text, why) || !tryWriteTextAtomic(to, text, why)) {
+            error = what + why;
             return false;
         }
         ec.clear();
         fs::remove(from, ec);
         if (ec) {
-            log::error(where + "copied, but the original stays: " + ec.message());
+            error = what + "copied, but the original stays: " + ec.message();
             return false;
         }
         return true;
     }
     if (ec) {
-        log::error(where + ec.message());
+        error = what + ec.message();
         return false;
     }
     return true;
+}
+
+bool move(const fs::path& from, const fs::path& to) {
+    std::string error;
+    if (tryMove(from, to, error)) return true;
+    log::error("engine::files::move(): " + error);
+    return false;
 }
 
 std::uint64_t filesWritten() {

@@ -25,11 +25,15 @@ bool remove(const std::filesystem::path& file);
 // Across filesystems it copies atomically and then removes `from`.
 bool move(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// The same reads and writes without logging: on failure they return false and set `error`
-// to the reason, for callers that report in their own words (the preference store).
+// The same reads, writes, deletes and moves without logging: on failure they return false
+// and set `error` to the reason, for callers that report in their own words (the
+// preference store, the save files).
 bool tryReadText(const std::filesystem::path& file, std::string& out, std::string& error);
 bool tryWriteTextAtomic(const std::filesystem::path& file, std::string_view text,
                         std::string& error);
+bool tryRemove(const std::filesystem::path& file, std::string& error);
+bool tryMove(const std::filesystem::path& from, const std::filesystem::path& to,
+             std::string& error);
 
 // How many atomic writes have succeeded in this process: a platform whose files live in
 // memory until written through (the browser's persistent storage) syncs when it grows.

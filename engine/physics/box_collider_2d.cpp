@@ -19,6 +19,7 @@ constexpr double kEdgeOn = 1e-6;
 ENGINE_DEFINE_COMPONENT(BoxCollider2D)
 
 void BoxCollider2D::describe(ClassBuilder<BoxCollider2D>& c) {
+    c.builtIn();
     c.field("size", &BoxCollider2D::size);
     c.field("offset", &BoxCollider2D::offset);
     // The component's own enabled flag, so that scene files can switch a collider off.

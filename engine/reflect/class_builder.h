@@ -96,6 +96,12 @@ public:
         return *this;
     }
 
+    // Marks one of the engine's own components; classes derived from it are built-in too.
+    ClassBuilder& builtIn() {
+        d_.builtIn = true;
+        return *this;
+    }
+
     ClassBuilder& attribute(std::uint32_t flags) {
         d_.attributes |= flags;
         return *this;

@@ -16,6 +16,12 @@ bool ClassDesc::hasAttribute(std::uint32_t flag) const {
     return false;
 }
 
+bool ClassDesc::isBuiltIn() const {
+    for (const ClassDesc* c = this; c; c = c->base)
+        if (c->builtIn) return true;
+    return false;
+}
+
 const Operation* ClassDesc::findOperation(std::string_view opName) const {
     for (const ClassDesc* c = this; c; c = c->base) {
         auto it = c->operations.find(opName);

@@ -91,11 +91,16 @@ struct ClassDesc {
     std::vector<std::array<ClassDescFn, 3>> requiredComponents;
     std::map<std::string, Operation, std::less<>> operations;  // own named operations
     std::function<std::unique_ptr<Component>()> create;        // empty for abstract classes
+    // One of the engine's own components (camera, renderers, audio source, UI, ...), as
+    // against the behaviours that a game and its toolkit write.
+    bool builtIn = false;
 
     // This class or one of its ancestors is `other`.
     bool isA(const ClassDesc& other) const;
     // Carried by this class or an ancestor.
     bool hasAttribute(std::uint32_t flag) const;
+    // This class or an ancestor is one of the engine's own components.
+    bool isBuiltIn() const;
     // Own and inherited named operation, nearest class first; nullptr when none.
     const Operation* findOperation(std::string_view opName) const;
     // Own field, else the nearest ancestor's.

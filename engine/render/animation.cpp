@@ -14,6 +14,7 @@ namespace engine {
 ENGINE_DEFINE_COMPONENT(Animation)
 
 void Animation::describe(ClassBuilder<Animation>& c) {
+    c.builtIn();
     c.field("clips", &Animation::clips);
     c.field("playAutomatically", &Animation::playAutomatically);
     c.field("time", &Animation::time_).isPrivate();

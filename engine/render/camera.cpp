@@ -15,6 +15,7 @@ namespace engine {
 ENGINE_DEFINE_COMPONENT(Camera)
 
 void Camera::describe(ClassBuilder<Camera>& c) {
+    c.builtIn();
     c.field("orthographicSize", &Camera::orthographicSize);
     c.field("backgroundColor", &Camera::backgroundColor);
     c.field("fitWidth", &Camera::fitWidth);

@@ -7,6 +7,7 @@ namespace engine {
 ENGINE_DEFINE_COMPONENT(Renderer)
 
 void Renderer::describe(ClassBuilder<Renderer>& c) {
+    c.builtIn();
     c.field("sortingOrder", &Renderer::sortingOrder);
     c.custom(
         "materialColor", ValueKind::Color,

@@ -146,20 +146,31 @@ int mixVolume(float volume) {
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(double streamAfterSeconds) {
+    std::string error, note;
+    auto device = open(streamAfterSeconds, error, note);
+    if (device)
+        log::info(note);
+    else
+        log::error(error);
+    return device;
+}
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(double streamAfterSeconds, std::string& error,
+                                                     std::string& note) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log::error(std::string("audio: cannot start SDL audio: ") + SDL_GetError());
+        error = std::string("audio: cannot start SDL audio: ") + SDL_GetError();
         return nullptr;
     }
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log::error(std::string("audio: cannot open the audio device: ") + Mix_GetError());
+        error = std::string("audio: cannot open the audio device: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     auto device = std::unique_ptr<SdlAudioDevice>(
         new SdlAudioDevice(std::make_shared<Session>(), streamAfterSeconds));
     const char* driver = SDL_GetCurrentAudioDriver();
-    log::info(std::string("audio: SDL_mixer on ") + (driver ? driver : "unknown driver") + " at " +
-              std::to_string(device->frequency_) + " Hz");
+    note = std::string("audio: SDL_mixer on ") + (driver ? driver : "unknown driver") + " at " +
+           std::to_string(device->frequency_) + " Hz";
     return device;
 }
 

@@ -14,6 +14,7 @@
 // The mixer stays open until the device and every chunk it made are gone, so clips may
 // outlive the device safely.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_device.h"
@@ -30,6 +31,10 @@ public:
     // Opens SDL's audio and the mixer. On failure logs one error line saying why and
     // returns nullptr; the caller then runs silently.
     static std::unique_ptr<SdlAudioDevice> open(double streamAfterSeconds = kStreamAfterSeconds);
+    // The same without logging, for a thread other than the engine's: on failure `error`
+    // says why; on success `note` names the driver and the rate.
+    static std::unique_ptr<SdlAudioDevice> open(double streamAfterSeconds, std::string& error,
+                                                std::string& note);
     ~SdlAudioDevice() override;
 
     bool isSilent() const override { return false; }

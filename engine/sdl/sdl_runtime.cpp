@@ -12,6 +12,7 @@
 #include "engine/assets/json_scene_source.h"
 #include "engine/assets/resource_store.h"
 #include "engine/audio/audio_loaders.h"
+#include "engine/audio/background_audio_device.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
@@ -279,8 +280,20 @@ void SdlRuntime::assemble() {
     ui_ = &e.addSubsystem(std::make_unique<UISystem>());
     e.addSubsystem(std::make_unique<Physics2D>(e));
 
+    // The sound card opens on a thread of its own while the window, the scene and its
+    // first frame come up: opening it takes tens of milliseconds, and failing to (no sound
+    // card) a hundred more. When it is done, an event wakes the loop to take it over.
     std::unique_ptr<AudioDevice> audioDevice;
-    if (!config_.headless) audioDevice = SdlAudioDevice::open();
+    if (!config_.headless)
+        audioDevice = std::make_unique<BackgroundAudioDevice>(
+            [](std::string& error, std::string& note) -> std::unique_ptr<AudioDevice> {
+                return SdlAudioDevice::open(SdlAudioDevice::kStreamAfterSeconds, error, note);
+            },
+            [] {
+                SDL_Event wake{};
+                wake.type = SDL_USEREVENT;
+                SDL_PushEvent(&wake);
+            });
     auto& audio = e.addSubsystem(std::make_unique<AudioSystem>(std::move(audioDevice)));
     auto& ads = e.addSubsystem(std::make_unique<SimulatedAdsSdk>());
     render_ = &e.addSubsystem(std::make_unique<RenderSystem>(e, *device_));

@@ -14,6 +14,7 @@ namespace engine {
 ENGINE_DEFINE_COMPONENT(Button)
 
 void Button::describe(ClassBuilder<Button>& c) {
+    c.builtIn();
     c.field("interactable", &Button::interactable);
     c.field("targetGraphic", &Button::targetGraphic);
     c.field("normalColor", &Button::normalColor);

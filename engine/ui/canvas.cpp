@@ -13,6 +13,7 @@ namespace engine {
 ENGINE_DEFINE_COMPONENT(Canvas)
 
 void Canvas::describe(ClassBuilder<Canvas>& c) {
+    c.builtIn();
     c.field("referenceResolution", &Canvas::referenceResolution);
     c.field("scaleMode", &Canvas::scaleMode)
         .enumNames({{"MatchWidthOrHeight", 0}, {"ShortSide", 1}});

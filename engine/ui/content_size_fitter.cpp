@@ -10,6 +10,7 @@ namespace engine {
 ENGINE_DEFINE_COMPONENT(ContentSizeFitter)
 
 void ContentSizeFitter::describe(ClassBuilder<ContentSizeFitter>& c) {
+    c.builtIn();
     const std::vector<std::pair<std::string, int>> modes{
         {"Unconstrained", 0}, {"MinSize", 1}, {"PreferredSize", 2}};
     c.field("horizontalFit", &ContentSizeFitter::horizontalFit).enumNames(modes);

@@ -7,6 +7,7 @@ namespace engine {
 ENGINE_DEFINE_COMPONENT(Graphic)
 
 void Graphic::describe(ClassBuilder<Graphic>& c) {
+    c.builtIn();
     c.field("color", &Graphic::color);
     c.field("raycastTarget", &Graphic::raycastTarget);
     c.field("transitionTint", &Graphic::tint_).isPrivate();

@@ -9,7 +9,9 @@ namespace engine {
 
 ENGINE_DEFINE_COMPONENT(GraphicRaycaster)
 
-void GraphicRaycaster::describe(ClassBuilder<GraphicRaycaster>&) {}
+void GraphicRaycaster::describe(ClassBuilder<GraphicRaycaster>& c) {
+    c.builtIn();
+}
 
 std::vector<RaycastResult> GraphicRaycaster::raycastAll(glm::vec2 screenPoint) const {
     if (!isActiveAndEnabled()) return {};

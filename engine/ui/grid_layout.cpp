@@ -13,6 +13,7 @@ namespace engine {
 ENGINE_DEFINE_COMPONENT(GridLayout)
 
 void GridLayout::describe(ClassBuilder<GridLayout>& c) {
+    c.builtIn();
     c.field("cellSize", &GridLayout::cellSize);
     c.field("spacing", &GridLayout::spacing);
     c.field("padding", &GridLayout::padding);

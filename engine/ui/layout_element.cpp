@@ -13,6 +13,7 @@ namespace engine {
 ENGINE_DEFINE_COMPONENT(LayoutElement)
 
 void LayoutElement::describe(ClassBuilder<LayoutElement>& c) {
+    c.builtIn();
     c.field("ignoreLayout", &LayoutElement::ignoreLayout);
     c.field("minWidth", &LayoutElement::minWidth);
     c.field("minHeight", &LayoutElement::minHeight);

@@ -13,6 +13,7 @@ ENGINE_DEFINE_COMPONENT(HorizontalLayoutGroup)
 ENGINE_DEFINE_COMPONENT(VerticalLayoutGroup)
 
 void LayoutGroup::describe(ClassBuilder<LayoutGroup>& c) {
+    c.builtIn();
     c.field("padding", &LayoutGroup::padding);
     c.field("spacing", &LayoutGroup::spacing);
     c.field("childAlignment", &LayoutGroup::childAlignment).enumNames(textAnchorNames());

@@ -11,6 +11,7 @@ namespace engine {
 ENGINE_DEFINE_COMPONENT(OrientationLayout)
 
 void OrientationLayout::describe(ClassBuilder<OrientationLayout>& c) {
+    c.builtIn();
     c.field("landscapeAspect", &OrientationLayout::landscapeAspect);
     c.field("portraitAnchorMin", &OrientationLayout::portraitAnchorMin);
     c.field("portraitAnchorMax", &OrientationLayout::portraitAnchorMax);

@@ -9,6 +9,7 @@ namespace engine {
 ENGINE_DEFINE_COMPONENT(RectTransform)
 
 void RectTransform::describe(ClassBuilder<RectTransform>& c) {
+    c.builtIn();
     c.field("anchorMin", &RectTransform::anchorMin);
     c.field("anchorMax", &RectTransform::anchorMax);
     c.field("pivot", &RectTransform::pivot);

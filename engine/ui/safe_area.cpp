@@ -13,6 +13,7 @@ namespace engine {
 ENGINE_DEFINE_COMPONENT(SafeArea)
 
 void SafeArea::describe(ClassBuilder<SafeArea>& c) {
+    c.builtIn();
     c.field("avoidBanner", &SafeArea::avoidBanner);
     c.field("left", &SafeArea::left);
     c.field("top", &SafeArea::top);

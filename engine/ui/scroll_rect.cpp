@@ -15,6 +15,7 @@ namespace engine {
 ENGINE_DEFINE_COMPONENT(ScrollRect)
 
 void ScrollRect::describe(ClassBuilder<ScrollRect>& c) {
+    c.builtIn();
     c.field("content", &ScrollRect::content);
     c.field("horizontal", &ScrollRect::horizontal);
     c.field("vertical", &ScrollRect::vertical);

@@ -6,11 +6,8 @@
 ENGINE_DEFINE_COMPONENT(ControlAnimationInAttachedModel)
 void ControlAnimationInAttachedModel::describe(
     engine::ClassBuilder<ControlAnimationInAttachedModel>& c) {
-    // Optional in the scene: the search on first use fills it.
-    c.field("modelAnimation", &ControlAnimationInAttachedModel::modelAnimation)
-        .isProtected()
-        .storedNonPublic()
-        .attr(markers<CanBeNull>());
+    // Not configured where the scene is authored: the search on first use fills it.
+    c.field("modelAnimation", &ControlAnimationInAttachedModel::modelAnimation).isProtected();
 }
 
 void ControlAnimationInAttachedModel::LinkAnimationIfNeeded() {

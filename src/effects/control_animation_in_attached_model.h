@@ -1,8 +1,8 @@
 #pragma once
 // ControlAnimationInAttachedModel: a base for components that play named clips on an
 // Animation found on their object or below it (the first one, looked up on first use and
-// kept; set it in the scene to skip the search). SwitchToAnimation never restarts the clip
-// that is already playing.
+// kept; a derived class may set it first to skip the search). SwitchToAnimation never
+// restarts the clip that is already playing.
 #include <string_view>
 
 #include "engine/render/animation.h"
@@ -17,7 +17,7 @@ protected:
     // LinkAnimationIfNeeded) nothing is played.
     void SwitchToAnimation(std::string_view animationName);
 
-    engine::Ref<engine::Animation> modelAnimation;  // found on first use unless set
+    engine::Ref<engine::Animation> modelAnimation;  // found on first use unless set before
 
 private:
     void LinkAnimationIfNeeded();

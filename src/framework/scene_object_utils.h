@@ -35,9 +35,10 @@ public:
     static I* GetInterfaceComponent(const engine::Component& component) {
         return FindFirstComponentOfBaseTypeInObject<I>(component.object());
     }
-    // For every component of every active object of the engine's live scenes, the first
-    // component of that component's object implementing I: an object with several
-    // components contributes its entry once per component.
+    // For every behaviour component (not one of the engine's built-in components: camera,
+    // renderers, audio source, UI, ...) of every active object of the engine's live scenes,
+    // the first component of that component's object implementing I: an object with
+    // several behaviours contributes its entry once per behaviour.
     template <class I>
     static std::vector<I*> FindObjectsOfInterface(engine::Engine& engine) {
         std::vector<I*> out;
@@ -45,7 +46,8 @@ public:
             if (!o.activeInHierarchy()) return;
             I* first = GetInterfaceComponent<I>(o);
             if (!first) return;
-            for (size_t i = 0; i < o.components().size(); ++i) out.push_back(first);
+            for (const auto& c : o.components())
+                if (!c->classDesc().isBuiltIn()) out.push_back(first);
         });
         return out;
     }

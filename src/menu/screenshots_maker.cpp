@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/input/input.h"
@@ -21,12 +22,24 @@ void ScreenshotsMaker::describe(engine::ClassBuilder<ScreenshotsMaker>& c) {
 }
 
 std::string ScreenshotsMaker::ScreenshotFileName(const std::filesystem::path& dataDir,
-                                                 glm::ivec2 screenPixels, const std::tm& t) {
+                                                 glm::ivec2 screenPixels, const std::tm& t,
+                                                 int copy) {
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1,
                   t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    const std::string suffix = copy > 1 ? "_" + std::to_string(copy) : std::string();
     return dataDir.string() + "/" + std::to_string(screenPixels.x) + "_" +
-           std::to_string(screenPixels.y) + "_" + stamp + ".png";
+           std::to_string(screenPixels.y) + "_" + stamp + suffix + ".png";
+}
+
+std::string ScreenshotsMaker::FreeScreenshotFileName(const std::filesystem::path& dataDir,
+                                                     glm::ivec2 screenPixels, const std::tm& t) {
+    for (int copy = 1;; ++copy) {
+        std::string file = ScreenshotFileName(dataDir, screenPixels, t, copy);
+        // A name that cannot even be looked at counts as free: the capture says why it
+        // cannot write there.
+        if (!engine::files::exists(file)) return file;
+    }
 }
 
 void ScreenshotsMaker::awake() {
@@ -53,7 +66,7 @@ void ScreenshotsMaker::MakeScreenshot() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&now, &local);
-    const std::string file = ScreenshotFileName(dir, render->outputSize(), local);
+    const std::string file = FreeScreenshotFileName(dir, render->outputSize(), local);
     // The render system reports a capture that fails; success is what gets announced.
     if (!render->saveScreenshot(file, superSize < 1 ? 1 : superSize)) return;
     engine::log::info("Screenshot saved to " + file);

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/files.h"
-#include "engine/core/log.h"
 
 namespace {
 
@@ -47,17 +46,6 @@ const char* FileNameProblem(std::string_view name) {
     if (name.find_first_of("/\\") != std::string_view::npos) return "it contains a path separator";
     if (name == ".") return "it names the folder itself";
     return nullptr;
-}
-
-// engine::files reports the reason of a failed delete or move on the log; the capture
-// picks it up so that the exception can carry it.
-std::string LoggedReason(const engine::LogCapture& capture) {
-    std::string reason;
-    for (const std::string& line : capture.texts(engine::LogLevel::Error)) {
-        if (!reason.empty()) reason += "; ";
-        reason += line;
-    }
-    return reason.empty() ? std::string("no reason given") : reason;
 }
 
 }  // namespace
@@ -105,18 +93,14 @@ std::string PersistenceFiles::ReadText(const std::filesystem::path& file, std::s
 }
 
 void PersistenceFiles::Delete(const std::filesystem::path& file, std::string_view where) {
-    const engine::LogCapture capture;
-    if (!engine::files::remove(file)) {
-        throw PersistenceError(std::string(where) + ": cannot delete " + file.string() + " (" +
-                               LoggedReason(capture) + ")");
-    }
+    std::string error;
+    if (!engine::files::tryRemove(file, error))
+        throw PersistenceError(std::string(where) + ": " + error);
 }
 
 void PersistenceFiles::Move(const std::filesystem::path& from, const std::filesystem::path& to,
                             std::string_view where) {
-    const engine::LogCapture capture;
-    if (!engine::files::move(from, to)) {
-        throw PersistenceError(std::string(where) + ": cannot rename " + from.string() + " to " +
-                               to.string() + " (" + LoggedReason(capture) + ")");
-    }
+    std::string error;
+    if (!engine::files::tryMove(from, to, error))
+        throw PersistenceError(std::string(where) + ": " + error);
 }

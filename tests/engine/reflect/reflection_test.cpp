@@ -123,6 +123,17 @@ TEST(TypeRegistryTest, CreatesByNameAndFindsInheritedOperations) {
     EXPECT_FALSE(engine::invokeNamed(*c, "Pong"));
 }
 
+// Every component class of the engine is marked built-in (so that a game's behaviours can
+// be told from it); the base of all components and the classes of a game are not.
+TEST(TypeRegistryTest, EveryEngineComponentIsBuiltInAndNothingElse) {
+    engine::TypeRegistry registry;
+    engine::registerEngineTypes(registry);
+    for (const engine::ClassDesc* desc : registry.all())
+        EXPECT_EQ(desc->isBuiltIn(), desc != &engine::Component::staticClass()) << desc->name;
+    EXPECT_GT(registry.all().size(), 10u);
+    EXPECT_FALSE(Base::staticClass().isBuiltIn());
+}
+
 TEST(NamedCallTest, DeliversToHierarchyPassingOverComponentsWithoutIt) {
     engine::Engine e;
     engine::Object& root = e.createObject("R");

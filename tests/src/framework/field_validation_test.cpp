@@ -6,8 +6,13 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/reflect/type_registry.h"
+#include "src/effects/effects_types.h"
 #include "src/framework/checked_component.h"
 #include "src/framework/field_validation.h"
+#include "src/game/game_types.h"
+#include "src/input/touch_screen.h"
+#include "src/menu/menu_types.h"
 
 namespace {
 
@@ -190,6 +195,32 @@ TEST(FieldValidationTest, GeneralNumberFormat) {
                                                     {0.1f, "0.100000001490116"},
                                                     {123456789012345678.0, "1.23456789012346E+17"}};
     for (auto [v, text] : table) EXPECT_EQ(FormatGeneralNumber(v), text) << v;
+}
+
+// The toolkit's own classes exempt fields from the zero and empty rules only: none of their
+// fields carries CanBeNull, CanBeNegative or CanHaveNullElements, and the animation a model
+// controller finds for itself is no configured field at all.
+TEST(ToolkitFieldMarkers, NoFieldIsExemptFromTheNullNegativeOrNullElementRule) {
+    engine::TypeRegistry registry;
+    Games::RegisterTypes(registry);
+    RegisterCameraAndEffectsTypes(registry);
+    RegisterMenuTypes(registry);
+    registry.add<TouchScreen>();
+    const std::uint32_t ruledOut = markers<CanBeNull, CanBeNegative, CanHaveNullElements>();
+    for (const char* name :
+         {"Rotate", "GUIMenu", "Zoom", "MoveableCamera", "Effect2D", "FadeInOutEffect",
+          "RandomObjectSpawner", "CycleCameraBgColor", "TouchScreen", "RandomAudiotrackPlayer",
+          "Tile", "GameRotateTiles", "GameSwapTiles", "ButtonExit", "ButtonMoreGames",
+          "ButtonPatreon", "ButtonPrivacyPolicy", "ButtonRateGame", "MusicToggleButton",
+          "SoundToggleButton", "AnimationSwitcher"}) {
+        const engine::ClassDesc* desc = registry.find(name);
+        ASSERT_NE(desc, nullptr) << name;
+        for (const engine::FieldDesc* field : desc->allFields())
+            EXPECT_FALSE(field->hasAttribute(ruledOut)) << name << "." << field->name;
+    }
+    const engine::FieldDesc* model = registry.find("AnimationSwitcher")->findField("modelAnimation");
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(ShouldCheckField(*model));
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <fstream>
 
 #include "engine/assets/resource_store.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/file_reader.h"
 #include "engine/core/log.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "src/framework/scene_object_utils.h"
 #include "src/framework/singleton_template.h"
@@ -130,8 +132,18 @@ TEST(SceneObjectUtilsTest, InterfaceSearchesAndDestroyingAnArray) {
     EXPECT_EQ(SceneObjectUtils::GetInterfaceComponent<Marker>(o), &t1);
     EXPECT_EQ(SceneObjectUtils::FindComponentsOfBaseTypeInObject<Marker>(o),
               (std::vector<Marker*>{&t1, &t2}));
-    EXPECT_EQ(SceneObjectUtils::FindObjectsOfInterface<Marker>(e).size(), 3u)
-        << "one entry per component of the object";
+    // One entry per behaviour of the object; the engine's own components count for none.
+    o.addComponent<engine::Camera>();
+    o.addComponent<engine::AudioSource>();
+    EXPECT_EQ(SceneObjectUtils::FindObjectsOfInterface<Marker>(e),
+              (std::vector<Marker*>{&t1, &t1}));
+    engine::Object& camera = e.createObject("Camera");
+    camera.addComponent<engine::Camera>();
+    camera.addComponent<engine::AudioSource>();
+    Tagged& t3 = camera.addComponent<Tagged>();
+    EXPECT_EQ(SceneObjectUtils::FindObjectsOfInterface<Marker>(e),
+              (std::vector<Marker*>{&t1, &t1, &t3}));
+    camera.setActive(false);
 
     engine::Object& other = e.createObject("Other");
     std::vector<engine::Ref<Tagged>> arr{&other.addComponent<Tagged>(), nullptr};

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
@@ -34,6 +35,26 @@ TEST(ScreenshotFileName, WidthHeightAndTheLocalTimeStamp) {
     EXPECT_EQ(ScreenshotsMaker::ScreenshotFileName("/d", {540, 960}, t),
               "/d/540_960_20211231230503.png")
         << "24-hour clock";
+    EXPECT_EQ(ScreenshotsMaker::ScreenshotFileName("/d", {540, 960}, t, 2),
+              "/d/540_960_20211231230503_2.png");
+}
+
+// A name already taken gets the first free copy number: "_2", then "_3", ...
+TEST(ScreenshotFileName, TakenNamesGetTheNextCopyNumber) {
+    menutest::TempFolder folder;
+    std::tm t{};
+    t.tm_year = 2021 - 1900;
+    t.tm_mday = 1;
+    const std::string first = ScreenshotsMaker::ScreenshotFileName(folder.root(), {4, 3}, t);
+    EXPECT_EQ(ScreenshotsMaker::FreeScreenshotFileName(folder.root(), {4, 3}, t), first);
+    for (int copy = 2; copy <= 3; ++copy) {
+        std::ofstream(ScreenshotsMaker::FreeScreenshotFileName(folder.root(), {4, 3}, t)) << "png";
+        EXPECT_EQ(ScreenshotsMaker::FreeScreenshotFileName(folder.root(), {4, 3}, t),
+                  ScreenshotsMaker::ScreenshotFileName(folder.root(), {4, 3}, t, copy));
+    }
+    EXPECT_EQ(ScreenshotsMaker::FreeScreenshotFileName(folder.root(), {5, 3}, t),
+              ScreenshotsMaker::ScreenshotFileName(folder.root(), {5, 3}, t))
+        << "another screen size is another name";
 }
 
 // Width and height from a PNG file's header; (0, 0) when it is not one.
@@ -118,6 +139,21 @@ TEST_F(ScreenshotsMakerTest, PSavesTheScreenAtSuperSizeLogsAndPlaysTheShutter) {
     EXPECT_EQ(pngSize(file), glm::ivec2(1080, 1920)) << "superSize times the screen";
     EXPECT_EQ(log.count("Screenshot saved to " + file), 1);
     EXPECT_EQ(log.count("audio: one-shot Sounds/shutter on Main Camera"), 1);
+}
+
+// Presses in quick succession (within one second, most of the time) each keep their own
+// file: none replaces another.
+TEST_F(ScreenshotsMakerTest, QuickPressesEachKeepTheirOwnFile) {
+    ASSERT_TRUE(runtime);
+    e().createObject("Screenshots").addComponent<ScreenshotsMaker>();
+    e().step();
+    engine::LogCapture log;
+    for (int i = 0; i < 3; ++i) pressP();
+    std::set<std::string> saved;
+    for (const std::string& line : log.texts(engine::LogLevel::Info))
+        if (line.starts_with("Screenshot saved to ")) saved.insert(line.substr(20));
+    ASSERT_EQ(saved.size(), 3u);
+    for (const std::string& file : saved) EXPECT_TRUE(std::filesystem::exists(file)) << file;
 }
 
 TEST_F(ScreenshotsMakerTest, OneMakerAcrossSceneLoadsAndOneScreenshotPerPress) {

@@ -80,11 +80,13 @@ TEST_F(IOUtilsTest, DeleteSaveFileNeverThrows) {
     IOUtils::DeleteSaveFile();
     EXPECT_FALSE(IOUtils::SaveFileExists());
 
-    // A folder in the save file's place cannot be deleted: said at information level.
+    // A folder in the save file's place cannot be deleted: said in one line at information
+    // level, and in nothing else.
     std::filesystem::create_directories(dataDir / "save_Menublocked.xml");
     engine::LogCapture log;
     EXPECT_NO_THROW(IOUtils::DeleteSaveFile("blocked"));
     EXPECT_NO_THROW(IOUtils::DeleteSaveFile("/../escape"));
+    EXPECT_EQ(log.lines().size(), 2u);
     const std::vector<std::string> infos = log.texts(engine::LogLevel::Info);
     ASSERT_EQ(infos.size(), 2u);
     EXPECT_THAT(infos[0], AllOf(StartsWith("IOUtils::DeleteSaveFile(): cannot delete"),
