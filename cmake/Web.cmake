@@ -53,10 +53,37 @@ foreach(target glm::glm nlohmann_json::nlohmann_json cereal::cereal)
   set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${PT_WEB_HEADERS})
 endforeach()
 
-# The assets packed into the page's data file: the native build's assets folder as it is.
-set(PT_WEB_ASSETS ${PT_NATIVE_BUILD}/assets)
+# The assets packed into the page's data file: the native build's assets folder, staged
+# with its portraits and drawings palette-reduced by pngquant (about 40% of the size, no
+# visible change at a phone's size: the first download stays small), everything else as
+# it is (music is Ogg Vorbis already).
+find_program(PT_PNGQUANT pngquant REQUIRED)
+set(PT_WEB_ASSETS ${CMAKE_BINARY_DIR}/assets)
+file(GLOB_RECURSE native_assets RELATIVE ${PT_NATIVE_BUILD}/assets CONFIGURE_DEPENDS
+     ${PT_NATIVE_BUILD}/assets/*)
+set(staged_assets "")
+foreach(rel IN LISTS native_assets)
+  set(in ${PT_NATIVE_BUILD}/assets/${rel})
+  set(out ${PT_WEB_ASSETS}/${rel})
+  get_filename_component(out_dir ${out} DIRECTORY)
+  if(rel MATCHES "^resources/(Portraits|Engineering)/.*[.]png$")
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+      COMMAND ${CMAKE_COMMAND} -DIN=${in} -DOUT=${out} -DPNGQUANT=${PT_PNGQUANT}
+              -P ${PROJECT_SOURCE_DIR}/cmake/WebQuantize.cmake
+      DEPENDS ${in} ${PROJECT_SOURCE_DIR}/cmake/WebQuantize.cmake VERBATIM)
+  else()
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+      COMMAND ${CMAKE_COMMAND} -E copy ${in} ${out}
+      DEPENDS ${in} VERBATIM)
+  endif()
+  list(APPEND staged_assets ${out})
+endforeach()
+add_custom_target(web_assets DEPENDS ${staged_assets})
 add_custom_target(build_assets)
 add_custom_target(generated_assets)
+add_dependencies(generated_assets web_assets)
 
 add_subdirectory(engine)
 add_subdirectory(src)
@@ -74,15 +101,14 @@ target_link_options(picture-tiles PRIVATE
   -sEXIT_RUNTIME=0
   -sINVOKE_RUN=1
   "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"callMain\",\"UTF8ToString\"]"
-  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_pt_gesture_step\"]"
+  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_pt_gesture_step\",\"_pt_state_json\"]"
   # SDL's audio resumes the browser's suspended AudioContext at the first tap with these
   # (read from a file: the names start with $, which no shell may see).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-functions.json
   --preload-file ${PT_WEB_ASSETS}@/assets
 )
 # The data file changes whenever an asset does.
-file(GLOB_RECURSE PT_WEB_ASSET_FILES CONFIGURE_DEPENDS ${PT_WEB_ASSETS}/*)
-set_property(TARGET picture-tiles APPEND PROPERTY LINK_DEPENDS ${PT_WEB_ASSET_FILES})
+set_property(TARGET picture-tiles APPEND PROPERTY LINK_DEPENDS ${staged_assets})
 set_target_properties(picture-tiles PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 target_compile_options(picture-tiles PRIVATE -O2)
 

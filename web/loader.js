@@ -44,6 +44,16 @@
       if (text) status.textContent = text.replace(/\s*\(.*\)$/, '').replace('...', '…');
     },
     preRun: [() => {
+      // Files a test harness hands the game before it starts (scripts and their assets),
+      // and the folder the run works in (where a script's screenshots and dumps land).
+      for (const [path, text] of Object.entries(window.ptTestFiles || {})) {
+        FS.mkdirTree(path.substring(0, path.lastIndexOf('/')) || '/');
+        FS.writeFile(path, text);
+      }
+      if (window.ptTestCwd) {
+        FS.mkdirTree(window.ptTestCwd);
+        FS.chdir(window.ptTestCwd);
+      }
       FS.mkdirTree(persistent);
       FS.mount(FS.filesystems.IDBFS, {}, persistent);
       Module.addRunDependency('persistent-folders');

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/automation/frame_driver.h"
+#include "engine/automation/state_dump.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
@@ -90,9 +91,9 @@ bool stepOnce(Loop& loop) {
     if (loop.parts.maxFrames && ++loop.frames >= *loop.parts.maxFrames) {
         int code = 0;
         if (driver) {
-            std::fprintf(stderr, "picture-tiles: %s: the script had not finished after %llu frames\n",
-                         loop.parts.script.c_str(),
-                         static_cast<unsigned long long>(*loop.parts.maxFrames));
+            std::fprintf(
+                stderr, "picture-tiles: %s: the script had not finished after %llu frames\n",
+                loop.parts.script.c_str(), static_cast<unsigned long long>(*loop.parts.maxFrames));
             code = 1;
         }
         finish(loop, code);
@@ -123,12 +124,15 @@ void applyPlatformRules() {
                 const path = UTF8ToString($0);
                 const bytes = FS.readFile(path);
                 const link = document.createElement('a');
-                link.href = URL.createObjectURL(new Blob([bytes], {type : 'image/png'}));
+                link.href = URL.createObjectURL(new Blob([bytes], {
+                    type:
+                        'image/png'
+                }));
                 link.download = path.substring(path.lastIndexOf('/') + 1);
                 document.body.appendChild(link);
                 link.click();
                 link.remove();
-                setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+                setTimeout(() = > URL.revokeObjectURL(link.href), 10000);
             },
             path.c_str());
         log::info("download offered: " + path);
@@ -165,5 +169,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pt_gesture_step() {
     engine::web::Loop* loop = engine::web::current;
     if (!loop || !loop->running || loop->parts.driver) return;
     engine::web::stepOnce(*loop);
+}
+
+// The state dump of the running game as JSON text (engine/automation/state_dump.h), for
+// anyone looking at the page from outside (the browser tests read the deal and the places
+// of things on the screen from it). Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pt_state_json() {
+    static std::string text;
+    engine::web::Loop* loop = engine::web::current;
+    if (!loop || !loop->running) return "null";
+    text = engine::dumpState(loop->parts.runtime->engine()).dump();
+    return text.c_str();
 }
 #endif

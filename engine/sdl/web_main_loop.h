@@ -13,6 +13,7 @@
 //     page's persistent storage (IndexedDB, mounted by the page) after each save; the page
 //     itself syncs again when it is hidden.
 // The window's size and place are not stored: the canvas follows the page.
+// The page may also read the game's state dump as JSON (pt_state_json).
 #include <cstdint>
 #include <memory>
 #include <optional>
