@@ -51,8 +51,9 @@ public:
     virtual void showBanner(BannerHandle banner) = 0;
     virtual void hideBanner(BannerHandle banner) = 0;
     virtual void destroyBanner(BannerHandle banner) = 0;
-    // The size, in window pixels, of the smart banner on a window of `windowPixels`: the
-    // full width and the height the SDK picks for that screen. Known before any banner is
+    // The size of the smart banner on a screen of `windowPixels` (the window's drawable
+    // pixels, as Input and the render output count them): the full width and the height the
+    // SDK picks for that screen. Known before any banner is
     // created or loaded (it depends on the screen only), so a scene can keep the band at the
     // bottom free from its first frame and nothing moves when the banner arrives.
     virtual glm::vec2 bannerSize(glm::vec2 windowPixels) const = 0;

@@ -84,10 +84,10 @@ glm::vec2 GridLayout::preferredSize(glm::vec2 gridSize) const {
     const int columns = columnsFor(count, inner);
     const int usedColumns = std::min(columns, count);
     const int rows = (count + columns - 1) / columns;
-    return pad + glm::vec2{static_cast<float>(usedColumns) * cell.x +
-                               static_cast<float>(usedColumns - 1) * spacing.x,
-                           static_cast<float>(rows) * cell.y +
-                               static_cast<float>(rows - 1) * spacing.y};
+    return pad +
+           glm::vec2{static_cast<float>(usedColumns) * cell.x +
+                         static_cast<float>(usedColumns - 1) * spacing.x,
+                     static_cast<float>(rows) * cell.y + static_cast<float>(rows - 1) * spacing.y};
 }
 
 void GridLayout::layoutChildren(glm::vec2 gridSize) {

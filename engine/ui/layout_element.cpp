@@ -78,8 +78,8 @@ glm::vec2 currentSizeIn(const Object& child, glm::vec2 parentSize) {
 AxisSizes childLayoutSizes(const Object& child, int axis, glm::vec2 parentSize, bool controlled,
                            bool forceExpand) {
     const glm::vec2 current = currentSizeIn(child, parentSize);
-    AxisSizes s = controlled ? layoutSizes(child, axis, current)
-                             : AxisSizes{current[axis], current[axis], 0};
+    AxisSizes s =
+        controlled ? layoutSizes(child, axis, current) : AxisSizes{current[axis], current[axis], 0};
     if (forceExpand) s.flexible = std::max(s.flexible, 1.0f);
     return s;
 }

@@ -95,20 +95,22 @@ void LayoutGroup::placeAlong(int axis, glm::vec2 size) {
     const float totalPreferred = total.preferred - pad;
     float towardsPreferred = 1;  // 0: every child at its min, 1: at its preferred size
     if (inner < totalPreferred)
-        towardsPreferred = totalPreferred > totalMin
-                               ? std::clamp((inner - totalMin) / (totalPreferred - totalMin), 0.0f,
-                                            1.0f)
-                               : 0.0f;
+        towardsPreferred =
+            totalPreferred > totalMin
+                ? std::clamp((inner - totalMin) / (totalPreferred - totalMin), 0.0f, 1.0f)
+                : 0.0f;
     const float rest = std::max(0.0f, inner - totalPreferred);
     const float perFlexible = total.flexible > 0 ? rest / total.flexible : 0.0f;
     // With nothing flexible the block keeps its size and is aligned; otherwise it fills.
-    const float used = total.flexible > 0 ? std::max(inner, totalMin)
-                                          : totalMin + (totalPreferred - totalMin) * towardsPreferred;
+    const float used = total.flexible > 0
+                           ? std::max(inner, totalMin)
+                           : totalMin + (totalPreferred - totalMin) * towardsPreferred;
     float at = lead + (total.flexible > 0 ? 0.0f : (inner - used) * align);
     for (const auto& child : object().children()) {
         if (!takesPartInLayout(*child)) continue;
         const AxisSizes s = childLayoutSizes(*child, axis, size, control, expand);
-        const float own = s.min + (s.preferred - s.min) * towardsPreferred + s.flexible * perFlexible;
+        const float own =
+            s.min + (s.preferred - s.min) * towardsPreferred + s.flexible * perFlexible;
         if (control) {
             placeChildAlong(*child, axis, at, own);
         } else {

@@ -199,6 +199,9 @@ void ScrollRect::update() {
     const float rate = std::clamp(decelerationRate, 0.0f, 1.0f);
     velocity_ *= std::pow(rate, dt);
     if (std::hypot(velocity_.x, velocity_.y) < kRestSpeed) velocity_ = {0, 0};
+    // Still gliding: the window's loop must not fall asleep before it stops.
+    if (velocity_.x != 0 || velocity_.y != 0)
+        if (Engine* e = engine()) e->requestFrame();
 }
 
 void ScrollRect::onDisable() {

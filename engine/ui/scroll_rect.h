@@ -11,7 +11,8 @@
 //     is taken from any button it began on (a drag never clicks), and releasing it ends the
 //     drag. A press that stays within dragThreshold is still a click on what it began on.
 //   - inertia: after a drag the content keeps the pointer's last velocity, which falls to
-//     decelerationRate of itself per second of real time, until it is below 1 unit/s.
+//     decelerationRate of itself per second of real time, until it is below 1 unit/s; it
+//     asks the engine for every frame until then (Engine::requestFrame).
 //   - wheel: one step moves the content by scrollSensitivity (a step away from the user
 //     shows what lies above).
 //   - clamping: the content never leaves the viewport's edges: content shorter (narrower)

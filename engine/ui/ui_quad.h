@@ -14,8 +14,8 @@ struct QuadUV {
 void drawUIQuad(const UIDrawContext& context, const UIRect& rect, const DeviceTexture* texture,
                 Color color, QuadUV uv = {});
 // A rect already in device pixels (y down), cut to the context's clip.
-void drawClippedQuad(const UIDrawContext& context, const PixelRect& r,
-                     const DeviceTexture* texture, Color color, QuadUV uv = {});
+void drawClippedQuad(const UIDrawContext& context, const PixelRect& r, const DeviceTexture* texture,
+                     Color color, QuadUV uv = {});
 // The part of `r` inside `clip` with the texture coordinates of that part (the quads are
 // axis-aligned, so cutting them is exact). False when nothing of `r` is left.
 bool clipQuad(PixelRect& r, QuadUV& uv, const PixelRect& clip);

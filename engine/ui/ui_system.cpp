@@ -32,15 +32,13 @@ template <class F>
 void forEachHit(const Canvas& canvas, glm::vec2 screen, glm::vec2 point, F&& f) {
     const float scale = canvas.scaleFactorFor(screen);
     const glm::vec2 local = point / scale;  // canvas units
-    uiwalk::walkCanvas(canvas, canvas.rectFor(screen),
-                       [&](Object& o, const UIRect& rect, const UIClip& clip) {
-                           if (!rect.scaled(glm::vec2(scale)).contains(point) ||
-                               !clip.contains(local))
-                               return;
-                           forEachGraphic(o, [&](Graphic& g) {
-                               if (g.raycastTarget) f(RaycastResult{&g, &o, &canvas, point});
-                           });
-                       });
+    uiwalk::walkCanvas(
+        canvas, canvas.rectFor(screen), [&](Object& o, const UIRect& rect, const UIClip& clip) {
+            if (!rect.scaled(glm::vec2(scale)).contains(point) || !clip.contains(local)) return;
+            forEachGraphic(o, [&](Graphic& g) {
+                if (g.raycastTarget) f(RaycastResult{&g, &o, &canvas, point});
+            });
+        });
 }
 
 float nonNegative(float v) {
@@ -78,8 +76,8 @@ float UISystem::bannerHeight() const {
 
 UIRect UISystem::bannerRect() const {
     if (!ads_ || !(screenSize_.x > 0) || !(screenSize_.y > 0)) return {};
-    const glm::vec2 size = glm::min(glm::max(ads_->bannerSize(screenSize_), glm::vec2(0.0f)),
-                                    screenSize_);
+    const glm::vec2 size =
+        glm::min(glm::max(ads_->bannerSize(screenSize_), glm::vec2(0.0f)), screenSize_);
     // Centred across the bottom edge (a smart banner is as wide as the screen).
     return {{(screenSize_.x - size.x) * 0.5f, 0.0f}, size};
 }

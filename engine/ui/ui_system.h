@@ -53,7 +53,7 @@ public:
     void setScreenSize(glm::vec2 pixels) { screenSize_ = pixels; }
     glm::vec2 screenSize() const { return screenSize_; }
 
-    // --- what the layout keeps clear of (window pixels) ---
+    // --- what the layout keeps clear of (screen pixels, see screen_insets.h) ---
     // The safe-area insets: the platform sets them on phones, the command line with
     // --safe-area. Negative or non-finite values count as 0.
     void setSafeAreaInsets(ScreenInsets insets);

@@ -21,8 +21,8 @@
 #include "engine/physics/box_collider_2d.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/ui/scroll_rect.h"
 #include "engine/ui/grid_layout.h"
+#include "engine/ui/scroll_rect.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

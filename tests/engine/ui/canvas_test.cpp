@@ -95,7 +95,7 @@ TEST(CanvasScaleShortSide, FollowsTheShorterSideOfScreenAndReference) {
         glm::vec2 screen;
         float expected;
     };
-    const Case cases[] = {{{1080, 1920}, 1}, {{1920, 1080}, 1},   {{540, 1170}, 0.5f},
+    const Case cases[] = {{{1080, 1920}, 1},     {{1920, 1080}, 1}, {{540, 1170}, 0.5f},
                           {{320, 480}, 0.2963f}, {{3840, 2160}, 2}, {{1000, 1000}, 0.9259f}};
     engine::Canvas canvas;
     canvas.scaleMode = engine::Canvas::ScaleMode::ShortSide;

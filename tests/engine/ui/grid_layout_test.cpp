@@ -116,13 +116,13 @@ TEST(GridFitWidth, ChoosesColumnsAndCellWidthWithinTheLimits) {
         float cellWidth;
     };
     const Case cases[] = {
-        {1000, 140, 260, 0, 0, 4, 250},   // fewest columns with cells <= 260
-        {1040, 140, 260, 0, 0, 4, 260},   // exactly 4 at the maximum
-        {300, 140, 150, 10, 0, 2, 145},   // (300 - 10) / 2
-        {1000, 300, 320, 0, 0, 3, 320},   // 4 would be below the minimum: 3, capped at 320
-        {100, 140, 260, 0, 0, 1, 100},    // narrower than one cell: one cell, the whole width
-        {900, 0, 260, 30, 3, 3, 260},     // fixed count: (900 - 60) / 3 = 280, capped
-        {900, 0, 0, 30, 3, 3, 280},       // no cap
+        {1000, 140, 260, 0, 0, 4, 250},  // fewest columns with cells <= 260
+        {1040, 140, 260, 0, 0, 4, 260},  // exactly 4 at the maximum
+        {300, 140, 150, 10, 0, 2, 145},  // (300 - 10) / 2
+        {1000, 300, 320, 0, 0, 3, 320},  // 4 would be below the minimum: 3, capped at 320
+        {100, 140, 260, 0, 0, 1, 100},   // narrower than one cell: one cell, the whole width
+        {900, 0, 260, 30, 3, 3, 260},    // fixed count: (900 - 60) / 3 = 280, capped
+        {900, 0, 0, 30, 3, 3, 280},      // no cap
     };
     for (const Case& c : cases) {
         engine::GridLayout grid;

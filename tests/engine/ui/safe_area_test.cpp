@@ -21,15 +21,31 @@ TEST(SafeAreaTest, CoversTheScreenLessInsetsAndBanner) {
     };
     // A 1080 x 1920 screen is 360 dp wide at 3 px per dp: its banner is 50 dp = 150 px.
     const Case cases[] = {
-        {"no insets, no ads: the whole screen", {1080, 1920}, {}, false, true,
+        {"no insets, no ads: the whole screen",
+         {1080, 1920},
+         {},
+         false,
+         true,
          {{0, 0}, {1080, 1920}}},
-        {"a 100 px notch at the top", {1080, 1920}, {0, 100, 0, 0}, false, true,
+        {"a 100 px notch at the top",
+         {1080, 1920},
+         {0, 100, 0, 0},
+         false,
+         true,
          {{0, 0}, {1080, 1820}}},
         {"above the banner", {1080, 1920}, {0, 100, 0, 0}, true, true, {{0, 150}, {1080, 1670}}},
-        {"a bottom inset higher than the banner wins", {1080, 1920}, {10, 0, 20, 200}, true, true,
+        {"a bottom inset higher than the banner wins",
+         {1080, 1920},
+         {10, 0, 20, 200},
+         true,
+         true,
          {{10, 200}, {1050, 1720}}},
         {"banner not avoided", {1080, 1920}, {}, true, false, {{0, 0}, {1080, 1920}}},
-        {"landscape, half scale", {1920, 1080}, {40, 0, 40, 0}, true, true,
+        {"landscape, half scale",
+         {1920, 1080},
+         {40, 0, 40, 0},
+         true,
+         true,
          {{40, 96}, {1840, 984}}},  // 1080 / 360 = 3 px per dp, 360 dp high: 32 dp
     };
     for (const Case& c : cases) {

@@ -129,9 +129,11 @@ TEST_F(ScrollRectTest, MouseDragCarriesOnWithInertiaUntilItStopsAtTheEnd) {
     EXPECT_GE(released, 100);
     EXPECT_GT(scroll->velocity().y, 100);  // about 20 px a frame = 1200 px/s, smoothed
     frame();
-    EXPECT_GT(offset(), released);  // carried on
+    EXPECT_GT(offset(), released);                         // carried on
+    EXPECT_EQ(scene.engine.secondsUntilNextFrame(), 0.0);  // and keeps the loop awake
     for (int i = 0; i < 600 && scroll->velocity() != glm::vec2(0); ++i) frame();
     EXPECT_EQ(scroll->velocity(), glm::vec2(0));
+    EXPECT_GT(scene.engine.secondsUntilNextFrame(), 0.0);  // at rest the loop may sleep
     EXPECT_LE(offset(), 500);
     const float rest = offset();
     frame();

@@ -163,7 +163,10 @@ TEST(TextBestFit, ShrinksUntilTheLinesFitTheRectButNotBelowTheMinimum) {
     };
     const Case cases[] = {
         {"fits at once", "abcd", {100, 40}, 10, 40},
-        {"too wide: 40, 36, 32, 28, 25, 22, 19 (10 x 9.5 = 95 wide)", "abcdefghij", {100, 40}, 10,
+        {"too wide: 40, 36, 32, 28, 25, 22, 19 (10 x 9.5 = 95 wide)",
+         "abcdefghij",
+         {100, 40},
+         10,
          19},
         {"too tall once wrapped: two lines of 40 in 50 high", "ab cd", {60, 50}, 10, 25},
         {"stops at the minimum", "abcdefghij", {100, 40}, 30, 30},
