@@ -7,6 +7,7 @@
 #include "app/game_types.h"
 #include "engine/automation/options.h"
 #include "engine/sdl/sdl_app.h"
+#include "src/framework/singleton_template.h"
 
 #ifndef PT_VERSION
 #define PT_VERSION "0.0.0"
@@ -32,5 +33,8 @@ int main(int argc, char** argv) {
         registerGameTypes();
         registerGameDumpStatics();
     };
+    // Singleton templates load from the store the scenes use, for as long as it lives.
+    hooks.started = [](engine::Engine& e) { SingletonTemplate::UseResourceStoreOf(e); };
+    hooks.stopping = [](engine::Engine&) { SingletonTemplate::UseResourceStore(nullptr); };
     return engine::runApp(parsed.options, hooks);
 }

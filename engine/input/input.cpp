@@ -17,6 +17,10 @@ bool contains(const std::vector<Key>& keys, Key k) {
 std::uint8_t bit(int button) {
     return static_cast<std::uint8_t>(1u << button);
 }
+std::uint32_t keyBit(Key k) {
+    static_assert(static_cast<int>(Key::Down) < 32, "one bit per key");
+    return 1u << static_cast<int>(k);
+}
 }  // namespace
 
 Input::Input() = default;
@@ -87,6 +91,20 @@ void Input::injectKey(Key k, bool down) {
     queue_.push_back(e);
 }
 
+void Input::injectKeySeenUp(Key k) {
+    if (k == Key::Unknown) return;
+    Event e{EventKind::KeysSeen};
+    e.down = true;
+    e.id = static_cast<int>(k);
+    queue_.push_back(e);
+}
+
+void Input::forgetKeysSeenUp() {
+    Event e{EventKind::KeysSeen};
+    e.down = false;
+    queue_.push_back(e);
+}
+
 // --------------------------------------------------------------------------- the frame
 
 void Input::beginFrame(Engine&) {
@@ -111,6 +129,14 @@ void Input::beginFrame(Engine&) {
     for (const Event& e : work_) {
         if (e.kind == EventKind::Wheel) {
             wheel_ += e.steps;
+            continue;
+        }
+        if (e.kind == EventKind::KeysSeen) {
+            // In order with the key events around it, and never waiting.
+            if (e.down)
+                keysSeenUp_ |= keyBit(static_cast<Key>(e.id));
+            else
+                keysSeenUp_ = 0;
             continue;
         }
         const Channel ch = channelOf(e);
@@ -141,6 +167,7 @@ Input::Channel Input::channelOf(const Event& e) {
         case EventKind::MouseButton:
         case EventKind::MouseMove:
         case EventKind::Wheel:
+        case EventKind::KeysSeen:
             break;
     }
     return {EventKind::MouseButton, 0};  // the whole mouse is one channel
@@ -160,6 +187,8 @@ bool Input::apply(const Event& e) {
         case EventKind::Wheel:
             wheel_ += e.steps;
             return true;
+        case EventKind::KeysSeen:
+            return true;  // applied in beginFrame
     }
     return true;
 }
@@ -213,11 +242,14 @@ bool Input::applyMouseButton(const Event& e) {
 bool Input::applyKey(const Event& e) {
     const Key k = static_cast<Key>(e.id);
     if (e.down) {
-        if (contains(keysHeld_, k)) return true;  // repeat
-        if (contains(keysUp_, k)) return false;   // released this frame: pressed again next
+        if ((keysSeenUp_ & keyBit(k)) == 0) return true;  // held since before we looked
+        if (contains(keysHeld_, k)) return true;          // repeat
+        if (contains(keysUp_, k)) return false;  // released this frame: pressed again next
         keysHeld_.push_back(k);
         keysDown_.push_back(k);
-    } else if (contains(keysHeld_, k)) {
+    } else {
+        keysSeenUp_ |= keyBit(k);  // also the release of a key held since before we looked
+        if (!contains(keysHeld_, k)) return true;
         if (contains(keysDown_, k)) return false;  // pressed this frame: released next
         std::erase(keysHeld_, k);
         keysUp_.push_back(k);

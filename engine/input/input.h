@@ -26,6 +26,13 @@
 // fingers that never began are dropped. A press of a held button or key is ignored (so is
 // key repeat), as is a release of one that is not held.
 //
+// Keys count as pressed only after they have been seen up: a key that was already held when
+// the game got the keyboard (Escape held at launch) does nothing until it is released and
+// pressed again. Without a keyboard backend (headless, tests) every key starts seen up; a
+// backend that has one calls forgetKeysSeenUp() when it starts and whenever the window loses
+// the keyboard, and reports keys it sees up through injectKeySeenUp() (a release event
+// counts as well).
+//
 // Touch-as-mouse: the platform's own synthesised mouse events are always dropped by the
 // backend; when simulateMouseWithTouches() is on (the default), Input itself turns the
 // first finger into the primary mouse button, so switching it off stops touches from also
@@ -94,6 +101,10 @@ public:
     void injectMouseMove(glm::vec2 position);
     void injectWheel(float steps);
     void injectKey(Key key, bool down);
+    // The platform sees `key` up now (it reports the state, not a release).
+    void injectKeySeenUp(Key key);
+    // From now on no key counts as pressed until it has been seen up.
+    void forgetKeysSeenUp();
     // The platform reports touch hardware (phones) or a mouse (desktop).
     void setTouchSupported(bool on) { touchSupported_ = on; }
     void setMousePresent(bool on) { mousePresent_ = on; }
@@ -105,11 +116,11 @@ public:
     double secondsUntilDue(const Engine& engine) const override;
 
 private:
-    enum class EventKind : std::uint8_t { Touch, MouseButton, MouseMove, Wheel, Key };
+    enum class EventKind : std::uint8_t { Touch, MouseButton, MouseMove, Wheel, Key, KeysSeen };
     struct Event {
         EventKind kind;
         TouchPhase phase = TouchPhase::Began;  // Touch
-        bool down = false;                     // MouseButton, Key
+        bool down = false;                     // MouseButton, Key; KeysSeen: seen up
         int id = 0;                            // finger id, mouse button, or the Key
         glm::vec2 position{0, 0};              // Touch, MouseButton, MouseMove
         float steps = 0;                       // Wheel
@@ -142,6 +153,7 @@ private:
     std::vector<Key> keysDown_;
     std::vector<Key> keysUp_;  // released this frame (only to keep one change per frame)
     std::vector<Key> keysHeld_;
+    std::uint32_t keysSeenUp_ = ~0u;  // bit per Key: seen up since the keyboard came
     int simulatedFinger_ = -1;     // finger driving the simulated mouse
     bool simulatedPress_ = false;  // that finger's press is what holds button 0
     bool simulateMouseWithTouches_ = true;

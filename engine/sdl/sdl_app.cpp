@@ -137,6 +137,7 @@ int runApp(const Options& options, const AppHooks& hooks) {
     if (!engine.loadSceneNow(options.scene)) {
         std::fprintf(stderr, "picture-tiles: the scene \"%s\" could not be loaded\n",
                      options.scene.c_str());
+        if (hooks.stopping) hooks.stopping(engine);
         return 1;
     }
     // A player's window opens links in the desktop's browser; headless and scripted runs
@@ -187,6 +188,7 @@ int runApp(const Options& options, const AppHooks& hooks) {
     loop.pauseWhenHidden = !driver;
     FrameLoop(engine, *runtime, loop).run(step);
     app::setUrlOpener(nullptr);
+    if (hooks.stopping) hooks.stopping(engine);
     runtime.reset();
     log::closeFile();
     return code;

@@ -17,6 +17,8 @@ struct AppHooks {
     std::function<void()> registerTypes;
     // Runs once the engine is assembled, before the first scene loads.
     std::function<void(Engine&)> started;
+    // Runs when the frame loop has ended, before the engine is torn down.
+    std::function<void(Engine&)> stopping;
 };
 
 int runApp(const Options& options, const AppHooks& hooks);

@@ -146,9 +146,26 @@ bool SdlInputTranslator::translate(const SDL_Event& event, Input& input, glm::iv
             if (event.key.repeat != 0) return false;
             const Key k = keyFromSdl(event.key.keysym);
             if (k == Key::Unknown) return false;
+            const std::uint32_t bit = 1u << static_cast<int>(k);
+            // A press long enough after the focus means the key was up until then.
+            if (event.type == SDL_KEYDOWN && keyboardFocus_ && (reportedUp_ & bit) == 0 &&
+                event.key.timestamp - focusSince_ >= kKeySettleMillis) {
+                input.injectKeySeenUp(k);
+                reportedUp_ |= bit;
+            }
             input.injectKey(k, event.type == SDL_KEYDOWN);
             return true;
         }
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                keyboardFocus_ = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                focusSince_ = event.window.timestamp;
+                reportedUp_ = 0;
+                input.forgetKeysSeenUp();
+                return true;
+            }
+            return false;
         default:
             return false;
     }

@@ -18,6 +18,15 @@
 // positive away from the user (a "flipped" wheel is turned back). Keys: Escape and the
 // phone's back button (SDL_SCANCODE_AC_BACK / SDLK_AC_BACK) are Key::Escape; P, F11,
 // Space, Return (and keypad Enter), arrows.
+//
+// Keys held before the window had the keyboard: SDL does not know them, and reports them
+// as fresh presses when they first reach the window (the platform's report on focus, or the
+// key's auto-repeat). So the window's keyboard focus (SDL_WINDOWEVENT_FOCUS_GAINED / _LOST,
+// handed to translate() too) makes Input forget which keys it saw up, and a key is told seen
+// up to Input only by a press that comes kKeySettleMillis or more after the focus: a press
+// sooner than that, and the repeats that follow it, do nothing until the key is released
+// (Input sees the release). The price: a deliberate press within that first quarter of a
+// second after the window gets the keyboard is taken for a held key.
 #include <SDL.h>
 
 #include <cstdint>
@@ -31,6 +40,8 @@ namespace engine {
 
 class SdlInputTranslator {
 public:
+    static constexpr std::uint32_t kKeySettleMillis = 250;
+
     // Injects what `event` means into `input`. `windowSize` is the window's size in window
     // coordinates (SDL_GetWindowSize), `drawableSize` in drawable pixels
     // (SDL_GetRendererOutputSize or SDL_GL_GetDrawableSize). Returns true when something
@@ -40,6 +51,7 @@ public:
 
     // Forgets every finger (e.g. after the window lost its touches); ids start again at 0.
     void reset() { fingers_.clear(); }
+
 
 private:
     struct Finger {
@@ -51,6 +63,10 @@ private:
     void releaseFinger(const SDL_TouchFingerEvent& e);
 
     std::vector<Finger> fingers_;  // fingers that are down
+    // When the window last got the keyboard (SDL event time, ms); none before it has.
+    bool keyboardFocus_ = false;
+    std::uint32_t focusSince_ = 0;
+    std::uint32_t reportedUp_ = 0;  // bit per engine key told seen up since then
 };
 
 // The engine key of an SDL key event; Key::Unknown for keys the engine does not report.

@@ -277,6 +277,8 @@ void SdlRuntime::assemble() {
     resources_->setEngine(&e);
     input_ = &e.addSubsystem(std::make_unique<Input>());
     input_->setTouchSupported(!config_.headless && SDL_GetNumTouchDevices() > 0);
+    // A key already held when the window opens must be released before it acts.
+    if (!config_.headless) input_->forgetKeysSeenUp();
     ui_ = &e.addSubsystem(std::make_unique<UISystem>());
     e.addSubsystem(std::make_unique<Physics2D>(e));
 
@@ -372,6 +374,10 @@ int SdlRuntime::pumpEvents() {
                         break;
                     case SDL_WINDOWEVENT_MOVED:
                         windowChanged();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        pump_->translator.translate(ev, *input_, windowSize, drawable);
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         windowChanged();

@@ -1,6 +1,7 @@
 #include "src/framework/singleton_template.h"
 
 #include "engine/assets/resource_store.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 
@@ -16,6 +17,10 @@ void SingletonTemplate::describe(engine::ClassBuilder<SingletonTemplate>&) {}
 
 void SingletonTemplate::UseResourceStore(engine::ResourceStore* store) {
     storeSlot() = store;
+}
+
+void SingletonTemplate::UseResourceStoreOf(engine::Engine& engine) {
+    UseResourceStore(engine.subsystem<engine::ResourceStore>());
 }
 
 void SingletonTemplate::ResetRegistryForTests() {

@@ -19,14 +19,19 @@
 #include "src/framework/checked_component.h"
 
 namespace engine {
+class Engine;
 class ResourceStore;
-}
+}  // namespace engine
 
 class SingletonTemplate : public CheckedComponent {
     ENGINE_COMPONENT(SingletonTemplate, CheckedComponent)
 public:
-    // The store templates are loaded from (the app sets it at start).
+    // The store templates are loaded from; nullptr: none (every lookup reports the template
+    // missing).
     static void UseResourceStore(engine::ResourceStore* store);
+    // The store of `engine`, the one its scenes are loaded with; the app calls it once the
+    // engine is assembled, and UseResourceStore(nullptr) before it goes.
+    static void UseResourceStoreOf(engine::Engine& engine);
     // Forgets every registration (tests only).
     static void ResetRegistryForTests();
 

@@ -357,6 +357,35 @@ TEST_F(InputTest, KeyPressedAndReleasedInOneFrameIsStillSeen) {
     EXPECT_FALSE(input.key(Key::P));
 }
 
+// Once the keyboard is known to have been held before (a backend's forgetKeysSeenUp), a key
+// counts as pressed only after it has been seen up, by a release or by the backend's report;
+// other keys are not held back by it.
+TEST_F(InputTest, AKeyHeldBeforeTheGameLookedActsOnlyAfterItWasSeenUp) {
+    for (bool byRelease : {true, false}) {
+        SCOPED_TRACE(byRelease ? "seen up by its release" : "seen up by the backend's report");
+        input.forgetKeysSeenUp();
+        input.injectKey(Key::Escape, true);  // held at launch: the platform reports it down
+        input.injectKeySeenUp(Key::P);
+        frame();
+        EXPECT_FALSE(input.keyDown(Key::Escape));
+        EXPECT_FALSE(input.key(Key::Escape));
+        if (byRelease)
+            input.injectKey(Key::Escape, false);
+        else
+            input.injectKeySeenUp(Key::Escape);
+        frame();
+        EXPECT_FALSE(input.key(Key::Escape));
+        input.injectKey(Key::Escape, true);
+        input.injectKey(Key::P, true);
+        frame();
+        EXPECT_TRUE(input.keyDown(Key::Escape));
+        EXPECT_TRUE(input.keyDown(Key::P));
+        input.injectKey(Key::Escape, false);
+        input.injectKey(Key::P, false);
+        frame();
+    }
+}
+
 TEST(KeyNames, ReadCaseInsensitivelyAndWriteBack) {
     const std::vector<std::pair<const char*, Key>> cases = {
         {"Escape", Key::Escape}, {"escape", Key::Escape},  {"P", Key::P},

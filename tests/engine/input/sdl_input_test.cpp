@@ -74,6 +74,22 @@ SDL_Event keyEvent(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint8 re
     return e;
 }
 
+SDL_Event focusEvent(Uint8 event, Uint32 timestamp) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.timestamp = timestamp;
+    return e;
+}
+
+SDL_Event keyAt(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint32 timestamp,
+                Uint8 repeat = 0) {
+    SDL_Event e = keyEvent(type, sym, scancode, repeat);
+    e.key.timestamp = timestamp;
+    return e;
+}
+
 class SdlInputTest : public ::testing::Test {
 protected:
     SdlInputTest() : input(engine.addSubsystem(std::make_unique<engine::Input>())) {
@@ -204,6 +220,42 @@ TEST_F(SdlInputTest, UnrelatedEventsAreIgnored) {
     e.type = SDL_WINDOWEVENT;
     EXPECT_FALSE(send(e));
     EXPECT_FALSE(send(mouseButton(SDL_MOUSEBUTTONDOWN, 9, 1, 1)));
+}
+
+// A key held when the window gets the keyboard reaches it as a press soon after the focus
+// (the platform's report, or its auto-repeat): it does nothing until released, and is
+// pressed for real the next time. A press well after the focus acts at once; losing and
+// regaining the keyboard starts over.
+TEST_F(SdlInputTest, AKeyHeldWhenTheWindowGetsTheKeyboardActsOnlyAfterItsRelease) {
+    input.forgetKeysSeenUp();  // what the runtime does when it opens a window
+    send(focusEvent(SDL_WINDOWEVENT_FOCUS_GAINED, 1000));
+    send(keyAt(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 1010));
+    engine.step();
+    EXPECT_FALSE(input.key(Key::Escape)) << "held at launch";
+    send(keyAt(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 1400, /*repeat=*/1));
+    engine.step();
+    EXPECT_FALSE(input.key(Key::Escape)) << "its auto-repeat";
+    send(keyAt(SDL_KEYUP, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 1500));
+    send(keyAt(SDL_KEYDOWN, SDLK_p, SDL_SCANCODE_P, 1600));
+    engine.step();
+    EXPECT_TRUE(input.keyDown(Key::P)) << "never held: acts at once";
+    send(keyAt(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 1700));
+    engine.step();
+    EXPECT_TRUE(input.keyDown(Key::Escape)) << "pressed again after its release";
+    send(keyAt(SDL_KEYUP, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 1800));
+    send(keyAt(SDL_KEYUP, SDLK_p, SDL_SCANCODE_P, 1800));
+    engine.step();
+
+    send(focusEvent(SDL_WINDOWEVENT_FOCUS_LOST, 2000));
+    send(focusEvent(SDL_WINDOWEVENT_FOCUS_GAINED, 5000));
+    send(keyAt(SDL_KEYDOWN, SDLK_p, SDL_SCANCODE_P, 5020));  // held while away
+    engine.step();
+    EXPECT_FALSE(input.key(Key::P));
+    send(keyAt(SDL_KEYUP, SDLK_p, SDL_SCANCODE_P, 5100));
+    engine.step();
+    send(keyAt(SDL_KEYDOWN, SDLK_p, SDL_SCANCODE_P, 5200));
+    engine.step();
+    EXPECT_TRUE(input.keyDown(Key::P));
 }
 
 }  // namespace

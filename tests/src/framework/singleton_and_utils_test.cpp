@@ -13,6 +13,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "src/framework/scene_object_utils.h"
 #include "src/framework/singleton_template.h"
+#include "tests/support/headless_runtime.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -60,6 +61,21 @@ protected:
     std::unique_ptr<engine::DiskFileReader> files;
     std::unique_ptr<engine::ResourceStore> store;
 };
+
+// The game's own store, the one its scenes load from: a lookup finds the template there.
+TEST_F(SingletonTemplateTest, UsesTheStoreOfTheRunningGame) {
+    SingletonTemplate::UseResourceStore(nullptr);
+    std::string error;
+    auto runtime = test_support::StartHeadless({64, 64}, error, dir.string());
+    ASSERT_NE(runtime, nullptr) << error;
+    SingletonTemplate::UseResourceStoreOf(runtime->engine());
+    GameSettings* found = GameSettings::Instance("Settings");
+    ASSERT_NE(found, nullptr);
+    auto* store = runtime->engine().subsystem<engine::ResourceStore>();
+    EXPECT_EQ(&found->object(), store->loadTemplate("Settings"));
+    SingletonTemplate::UseResourceStore(nullptr);
+    SingletonTemplate::ResetRegistryForTests();
+}
 
 TEST_F(SingletonTemplateTest, SameComponentEveryTimeInitialisedOnce) {
     engine::LogCapture log;
