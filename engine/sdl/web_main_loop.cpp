@@ -132,7 +132,8 @@ void applyPlatformRules() {
                 document.body.appendChild(link);
                 link.click();
                 link.remove();
-                setTimeout(() = > URL.revokeObjectURL(link.href), 10000);
+                setTimeout(
+                    function() { URL.revokeObjectURL(link.href); }, 10000);
             },
             path.c_str());
         log::info("download offered: " + path);
