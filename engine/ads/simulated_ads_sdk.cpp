@@ -26,13 +26,6 @@ std::string interstitialName(std::uint32_t id) {
     return "interstitial " + std::to_string(id);
 }
 
-bool tapped(const Input& input) {
-    if (input.mouseButtonDown(0)) return true;
-    for (const Touch& t : input.touches())
-        if (t.phase == TouchPhase::Began) return true;
-    return false;
-}
-
 }  // namespace
 
 SimulatedAdsSdk::SimulatedAdsSdk(double delaySeconds) {
@@ -190,8 +183,11 @@ void SimulatedAdsSdk::lateUpdate(Engine& engine) {
     now_ = engine.time().realtimeSinceStartup;
     frame_ = engine.time().frameCount;
 
-    if (shown_ != 0 && frame_ > shownFrame_)
-        if (const Input* input = engine.subsystem<Input>(); input && tapped(*input)) closeShown();
+    // A shown interstitial covers the game: from the next frame on it takes the presses, so
+    // the tap that closes it reaches nothing below it.
+    Input* input = engine.subsystem<Input>();
+    if (shown_ != 0 && frame_ > shownFrame_ && input && input->overlayPressed()) closeShown();
+    if (input) input->setOverlayTakesPresses(shown_ != 0);
 
     if (pending_.empty()) return;
     // Completions may call the SDK again (the game creates and loads adverts once

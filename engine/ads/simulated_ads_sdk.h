@@ -8,7 +8,9 @@
 //     screen labelled "Advertisement (simulated)", in the smart banner's height;
 //   - a shown interstitial covers the screen until a tap (primary mouse button or a touch
 //     going down, from a frame after it was shown) closes it, which raises its closed
-//     event; an interstitial is spent once shown, as with the real SDK.
+//     event; an interstitial is spent once shown, as with the real SDK. While it is shown it
+//     takes every new press (Input::setOverlayTakesPresses): the closing tap, its moves and
+//     its release never reach the game.
 // Every call and every completion is traced at information level ("ads: ..."); calls with a
 // handle this SDK does not know are errors and change nothing.
 //

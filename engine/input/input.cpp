@@ -147,6 +147,19 @@ void Input::beginFrame(Engine&) {
         }
     }
     work_.clear();
+    overlayPressed_ = false;
+    if (overlayTakesPresses_) {
+        const auto began = [](const Touch& t) { return t.phase == TouchPhase::Began; };
+        if (std::any_of(touches_.begin(), touches_.end(), began)) {
+            overlayPressed_ = true;
+            std::erase_if(touches_, began);
+        }
+        if (down_ != 0) {
+            overlayPressed_ = true;
+            held_ &= static_cast<std::uint8_t>(~down_);
+            down_ = 0;
+        }
+    }
     simulateMouse();
 }
 

@@ -105,6 +105,14 @@ public:
     void injectKeySeenUp(Key key);
     // From now on no key counts as pressed until it has been seen up.
     void forgetKeysSeenUp();
+    // While an overlay covers the game (a full-screen advert), presses are its own: a finger
+    // that begins or a mouse button that goes down then is left out of the polled state,
+    // and so are its later moves and its release (dropped as those of a finger that never
+    // began, or of a button that is not held). Fingers and buttons already down go on as
+    // before. Takes effect at the next beginFrame.
+    void setOverlayTakesPresses(bool on) { overlayTakesPresses_ = on; }
+    // A press went to the overlay in this frame.
+    bool overlayPressed() const { return overlayPressed_; }
     // The platform reports touch hardware (phones) or a mouse (desktop).
     void setTouchSupported(bool on) { touchSupported_ = on; }
     void setMousePresent(bool on) { mousePresent_ = on; }
@@ -157,6 +165,8 @@ private:
     int simulatedFinger_ = -1;     // finger driving the simulated mouse
     bool simulatedPress_ = false;  // that finger's press is what holds button 0
     bool simulateMouseWithTouches_ = true;
+    bool overlayTakesPresses_ = false;
+    bool overlayPressed_ = false;
     bool touchSupported_ = false;
     bool mousePresent_ = true;
 };

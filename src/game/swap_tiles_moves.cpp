@@ -27,8 +27,9 @@ void GameSwapTiles::ReportSwap(const engine::SpriteRenderer& s1, const engine::S
 }
 
 bool GameSwapTiles::CanTakeBack() const {
-    // Not while a finger holds a piece off its slot: the swap exchanges positions.
-    return !IsFieldLocked() && !(draggedSprite != nullptr && hasDragged);
+    // Not while a finger holds a piece, lifted or not: its drop returns it to the slot it
+    // was picked up from, which an undo may have given to another piece.
+    return !IsFieldLocked() && draggedSprite == nullptr;
 }
 
 bool GameSwapTiles::TakeBack(const Move& move) {

@@ -129,6 +129,12 @@ void GUIMenu::UpdateBtnPuzzleType() {
     setLabel(btnPuzzleType, puzzleTypes[static_cast<size_t>(selectedPuzzleTypeID)].name);
 }
 
+std::string GUIMenu::SelectedPuzzleSceneName() const {
+    if (selectedPuzzleTypeID < 0 || selectedPuzzleTypeID >= static_cast<int>(puzzleTypes.size()))
+        return {};
+    return puzzleTypes[static_cast<size_t>(selectedPuzzleTypeID)].sceneName;
+}
+
 void GUIMenu::PopulateThumbnailList() {
     ClearThumbnailsList();
     engine::Engine* e = engine();

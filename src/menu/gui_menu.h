@@ -32,6 +32,10 @@ public:
     // scene at the end of this frame.
     void LoadGameScene();
 
+    // The scene of the selected puzzle type ("GameRotateTiles"), which is also its game
+    // component's class; empty without puzzle types.
+    std::string SelectedPuzzleSceneName() const;
+
     // The text the loading panel shows.
     static constexpr const char* kLoadingText = "Loading\u2026";
 

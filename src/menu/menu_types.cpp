@@ -10,11 +10,17 @@
 #include "src/menu/button_patreon.h"
 #include "src/menu/button_privacy_policy.h"
 #include "src/menu/button_rate_game.h"
+#include "src/menu/focus_frame.h"
 #include "src/menu/gui_menu.h"
+#include "src/menu/menu_keyboard.h"
+#include "src/menu/record_badges.h"
 #include "src/menu/screenshots_maker.h"
 
 void RegisterMenuTypes(engine::TypeRegistry& registry) {
     registry.add<GUIMenu>();
+    registry.add<RecordBadges>();
+    registry.add<MenuKeyboard>();
+    registry.add<FocusFrame>();
     registry.add<ButtonExit>();
     registry.add<ButtonMoreGames>();
     registry.add<ButtonPatreon>();

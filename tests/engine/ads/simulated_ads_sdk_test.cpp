@@ -292,6 +292,50 @@ TEST_F(SimulatedAdsTest, ATouchClosesTheInterstitialToo) {
     EXPECT_EQ(closed, 1);
 }
 
+// The tap that closes the interstitial, by finger or by mouse, is the advert's: the game
+// below sees neither its press nor its moves nor its release; the next tap is the game's.
+TEST_F(SimulatedAdsTest, TheClosingTapNeverReachesTheGame) {
+    for (bool finger : {true, false}) {
+        SCOPED_TRACE(finger ? "a finger" : "the mouse");
+        const InterstitialHandle ad = ads.createInterstitial("u");
+        ads.loadInterstitial(ad, {});
+        stepSeconds(0.55);
+        ads.showInterstitial(ad);
+        engine.step();
+        int seen = 0;
+        auto& game = engine.createObject("Game").addComponent<Caller>();
+        game.onUpdate = [&] {
+            if (input.mouseButtonDown(0) || input.mouseButtonUp(0) || input.mouseButton(0) ||
+                !input.touches().empty())
+                ++seen;
+        };
+        const auto press = [&](bool down, glm::vec2 at) {
+            if (finger)
+                input.injectTouch(4, down ? engine::TouchPhase::Began : engine::TouchPhase::Ended,
+                                  at);
+            else
+                input.injectMouseButton(0, down, at);
+        };
+        press(true, {10, 10});
+        engine.step();
+        EXPECT_FALSE(ads.shownInterstitial());
+        if (finger) input.injectTouch(4, engine::TouchPhase::Moved, {30, 10});
+        engine.step();
+        press(false, {30, 10});
+        engine.step();
+        engine.step();
+        EXPECT_EQ(seen, 0);
+        press(true, {10, 10});
+        engine.step();
+        EXPECT_EQ(seen, 1) << "the next tap is the game's";
+        press(false, {10, 10});
+        engine.step();
+        engine.destroy(game.object());
+        ads.destroyInterstitial(ad);
+        engine.step();
+    }
+}
+
 TEST_F(SimulatedAdsTest, AnInterstitialNotYetLoadedIsNotShown) {
     const InterstitialHandle ad = ads.createInterstitial("u");
     ads.showInterstitial(ad);
