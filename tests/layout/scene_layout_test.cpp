@@ -1,5 +1,5 @@
-// Every scene laid out for the screen it has: the menu and the puzzle scenes at phone,
-// tablet and desktop shapes in both orientations (and a phone with a notch), read back as
+// Every scene laid out for the screen it has: the menu, the showcase and the puzzle scenes at
+// phone, tablet and desktop shapes in both orientations (and a phone with a notch), read back as
 // the player sees them, in window pixels:
 //   - every button and thumbnail lies inside the window and the safe area and above the
 //     advert banner's band, from the first frame (before the banner has arrived);
@@ -7,6 +7,7 @@
 //   - no text runs out of its box;
 //   - every button is at least 8 % of the window's shorter side high;
 //   - every thumbnail can be brought into view by scrolling its scroll view;
+//   - nothing moves when the banner arrives, a few seconds after the start;
 //   - the board's field is centred in the room between the top bar and the banner (within a
 //     pixel), the whole board lies in that room, and the hint covers exactly the field.
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "app/game_types.h"
+#include "engine/ads/simulated_ads_sdk.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/preferences.h"
@@ -36,6 +38,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_wrap.h"
 #include "engine/ui/ui_system.h"
+#include "src/ads/admob_ads.h"
 #include "src/audio/audio_settings.h"
 #include "src/game/board_layout.h"
 #include "src/game/game_with_tiles.h"
@@ -301,13 +304,66 @@ TEST_P(SceneLayoutTest, EverythingFitsTheScreen) {
     }
 }
 
+// Where every UI element and the camera's framing are now.
+struct Snapshot {
+    std::vector<std::pair<std::string, UIRect>> rects;
+    float orthographicSize = 0;
+    glm::vec2 lensShift{0, 0};
+};
+
+class BannerArrivalTest : public SceneLayoutTest {
+protected:
+    Snapshot Take() {
+        Snapshot s;
+        ForEachActive([&](engine::Object& o) {
+            if (o.getComponent<engine::RectTransform>())
+                s.rects.emplace_back(o.path(), VisibleRect(o));
+        });
+        if (engine::Object* cam = engine().find("Main Camera"))
+            if (auto* c = cam->getComponent<engine::Camera>()) {
+                s.orthographicSize = c->viewHalfHeight();
+                s.lensShift = c->lensShift;
+            }
+        return s;
+    }
+};
+
+TEST_P(BannerArrivalTest, NothingMovesWhenTheBannerArrives) {
+    const LayoutCase c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Load(c));
+    const Snapshot before = Take();
+    ASSERT_FALSE(before.rects.empty());
+    const auto* sdk = engine().subsystem<engine::SimulatedAdsSdk>();
+    ASSERT_NE(sdk, nullptr);
+    const AdMobAds* ads = AdMobAds::Instance();
+    const bool hasBanner = std::string(c.scene.scene) == "Menu";
+    for (int i = 0; i < 60 * 8 && !(ads && sdk->isBannerOnScreen(ads->Banner())); ++i)
+        engine().step();
+    if (hasBanner) {
+        ASSERT_TRUE(ads && sdk->isBannerOnScreen(ads->Banner())) << "the banner never arrived";
+    }
+    const Snapshot after = Take();
+    ASSERT_EQ(after.rects.size(), before.rects.size());
+    for (size_t i = 0; i < before.rects.size(); ++i) {
+        EXPECT_EQ(after.rects[i].first, before.rects[i].first);
+        EXPECT_EQ(after.rects[i].second, before.rects[i].second)
+            << before.rects[i].first << " moved from " << Describe(before.rects[i].second) << " to "
+            << Describe(after.rects[i].second);
+    }
+    EXPECT_EQ(after.orthographicSize, before.orthographicSize);
+    EXPECT_EQ(after.lensShift, before.lensShift);
+}
+
 std::vector<LayoutCase> AllCases() {
     const Shape shapes[] = {{{320, 480}},   {{360, 640}},   {{540, 960}},     {{540, 1170}},
                             {{600, 1400}},  {{768, 1024}},  {{1024, 768}},    {{1280, 720}},
                             {{1920, 1080}}, {{2560, 1600}}, {{540, 960}, 40}, {{800, 600}},
                             {{1000, 1000}}, {{200, 900}}};
-    const SceneCase scenes[] = {
-        {"Menu", -1}, {"GameRotateTiles", 1}, {"GameRotateTiles", 4}, {"GameSwapTiles", 2}};
+    const SceneCase scenes[] = {{"Menu", -1},
+                                {"Showcase", -1},
+                                {"GameRotateTiles", 1},
+                                {"GameRotateTiles", 4},
+                                {"GameSwapTiles", 2}};
     std::vector<LayoutCase> out;
     for (const SceneCase& s : scenes)
         for (const Shape& shape : shapes) out.push_back({s, shape});
@@ -325,5 +381,14 @@ std::string Name(const testing::TestParamInfo<LayoutCase>& i) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SceneLayoutTest, testing::ValuesIn(AllCases()), Name);
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BannerArrivalTest,
+                         testing::Values(LayoutCase{{"Menu", -1}, {{540, 960}}},
+                                         LayoutCase{{"Menu", -1}, {{1280, 720}}},
+                                         LayoutCase{{"Menu", -1}, {{540, 1170}, 40}},
+                                         LayoutCase{{"GameRotateTiles", 4}, {{540, 960}}},
+                                         LayoutCase{{"GameSwapTiles", 2}, {{1024, 768}}},
+                                         LayoutCase{{"Showcase", -1}, {{360, 640}}}),
+                         Name);
 
 }  // namespace

@@ -82,7 +82,7 @@ protected:
         for (int i = 0; i < frames; ++i) e().step();
     }
     void press(const char* button) {
-        engine::Object* o = e().find(std::string("Canvas/") + button);
+        engine::Object* o = e().find(std::string("Canvas/Safe/Buttons/") + button);
         ASSERT_NE(o, nullptr) << button;
         o->getComponent<engine::Button>()->click();
     }
@@ -95,7 +95,7 @@ protected:
     }
     glm::vec3 cameraPos() const { return camera->transform().position(); }
     std::string status() {
-        return e().find("Canvas/StatusBar/Status")->getComponent<engine::Text>()->text;
+        return e().find("Canvas/Safe/StatusBar/Status")->getComponent<engine::Text>()->text;
     }
 
     std::unique_ptr<engine::SdlRuntime> runtime;
@@ -237,8 +237,13 @@ TEST_F(ShowcaseScene, FirstFrameShowsTheWorldTheBackgroundAndTheButtons) {
     // The view's centre is the world's origin: the white cross of the world picture.
     const glm::ivec3 centre = at(270, 480);
     EXPECT_GT(centre.x + centre.y + centre.z, 600);
-    // Buttons: light panels near the bottom.
-    const glm::ivec3 button = at(67, 960 - 60);
+    // Buttons: light panels near the bottom, above the banner's band.
+    const engine::UIRect r = e().find("Canvas/Safe/Buttons/BtnFade")
+                                 ->getComponent<engine::RectTransform>()
+                                 ->screenRect();
+    EXPECT_LT(r.max().y, 480.0f) << "in the lower half (y up)";
+    const glm::ivec3 button =
+        at(static_cast<int>(r.center().x), 960 - static_cast<int>(r.center().y));
     EXPECT_GT(button.x + button.y + button.z, 600);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/physics/box_collider_2d.h"
@@ -25,9 +26,17 @@ struct GridCase {
 
 class BoardGridTest : public RotateTilesScene, public testing::WithParamInterface<GridCase> {};
 
-// Every tile of every grid size: the texture rectangle of its piece, the piece and collider
-// covering exactly its square cell, the background scaled to the cell, and its base position.
-TEST_P(BoardGridTest, TilesCutAndPlacedExactly) {
+// Two rectangles overlap by more than `eps` along both axes.
+bool Overlap(float ax, float ay, float aw, float ah, float bx, float by, float bw, float bh,
+             float eps) {
+    return ax + aw > bx + eps && bx + bw > ax + eps && ay + ah > by + eps && by + bh > ay + eps;
+}
+
+// Every grid size: the pieces' texture rectangles tile the whole picture, with no overlap
+// and no gap, and each shows the part of the picture that belongs where its tile lies (so
+// the closed board reads as the picture, top row from the top strip); at no gap the pieces
+// cover the field exactly, each a square cell with a collider and a background of that size.
+TEST_P(BoardGridTest, TilesCutThePictureAndCoverTheFieldWithoutOverlapOrGap) {
     const GridCase g = GetParam();
     if (g.difficulty >= 0) Select("Portraits", "0", g.difficulty);
     ASSERT_NO_FATAL_FAILURE(Start());
@@ -37,77 +46,78 @@ TEST_P(BoardGridTest, TilesCutAndPlacedExactly) {
     const std::vector<Tile*> tiles = Tiles();
     ASSERT_EQ(tiles.size(), static_cast<size_t>(g.columns * g.rows));
 
-    // The scene's field is 2.2 x 2.2 centred on (0, 0.5, 0); it shrinks to the exact grid.
-    const float tileSize =
-        std::min(2.2f / static_cast<float>(g.columns), 2.2f / static_cast<float>(g.rows));
-    EXPECT_NEAR(game->fieldSize.x, tileSize * static_cast<float>(g.columns), kEps);
-    EXPECT_NEAR(game->fieldSize.y, tileSize * static_cast<float>(g.rows), kEps);
-    EXPECT_NEAR(game->BaseSpacingScale(), 0.04f * tileSize, kEps);
-
     engine::SpriteRenderer* picture = game->Picture();
     ASSERT_NE(picture, nullptr);
     EXPECT_FALSE(picture->object().activeSelf());
     ASSERT_TRUE(picture->sprite && picture->sprite->texture());
     const float W = static_cast<float>(picture->sprite->texture()->width());
     const float H = static_cast<float>(picture->sprite->texture()->height());
-    const float fw = game->fieldSize.x, fh = game->fieldSize.y;
+    const glm::vec2 field = game->fieldSize;
+    const glm::vec3 centre = game->fieldPivotPos;
+    // The field's cells are squares that fit the scene's 2.2 x 2.2 field.
+    const float cell = field.x / static_cast<float>(g.columns);
+    EXPECT_NEAR(field.y / static_cast<float>(g.rows), cell, kEps);
+    EXPECT_TRUE(field.x <= 2.2f + kEps && field.y <= 2.2f + kEps);
+    EXPECT_TRUE(std::fabs(field.x - 2.2f) < kEps || std::fabs(field.y - 2.2f) < kEps);
 
-    for (int row = 0; row < g.rows; ++row) {
-        for (int column = 0; column < g.columns; ++column) {
-            SCOPED_TRACE("tile at column " + std::to_string(column) + ", row " +
-                         std::to_string(row));
-            const int index = row * g.columns + column;
-            const Tile& tile = *tiles[static_cast<size_t>(index)];
-            EXPECT_EQ(tile.Index(), index);
-            EXPECT_EQ(tile.Row(), row);
-            EXPECT_EQ(tile.Column(), column);
-            EXPECT_EQ(&tile.object().parent()->transform(), &game->transform());
+    float textureArea = 0, fieldArea = 0;
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const Tile& tile = *tiles[i];
+        SCOPED_TRACE("tile " + std::to_string(i));
+        EXPECT_EQ(tile.Index(), static_cast<int>(i));
+        const engine::SpriteRenderer* piece = tile.ClippedSprite();
+        ASSERT_TRUE(piece && piece->sprite);
+        EXPECT_EQ(piece->sprite->texture(), picture->sprite->texture());
+        const engine::SpriteRect& r = piece->sprite->rect();
+        const float px = 1e-2f;  // texture pixels: float rounding of the cut
+        EXPECT_TRUE(r.x >= -px && r.y >= -px && r.x + r.width <= W + px &&
+                    r.y + r.height <= H + px)
+            << r.x << ", " << r.y << ", " << r.width << " x " << r.height;
+        textureArea += r.width * r.height;
 
-            const engine::SpriteRenderer* piece = tile.ClippedSprite();
-            ASSERT_NE(piece, nullptr);
-            ASSERT_TRUE(piece->sprite);
-            const engine::SpriteRect& r = piece->sprite->rect();
-            const float c = static_cast<float>(g.columns), rr = static_cast<float>(g.rows);
-            EXPECT_FLOAT_EQ(r.x, (1.0f / c) * static_cast<float>(column) * W);
-            EXPECT_FLOAT_EQ(r.y, (1.0f - (1.0f / rr) * static_cast<float>(row) - 1.0f / rr) * H);
-            EXPECT_FLOAT_EQ(r.width, (1.0f / c) * W);
-            EXPECT_FLOAT_EQ(r.height, (1.0f / rr) * H);
-            EXPECT_EQ(piece->sprite->pivot(), glm::vec2(0.5f, 0.5f));
-            EXPECT_EQ(piece->sprite->texture(), picture->sprite->texture());
-            if (row == 0) {
-                EXPECT_NEAR(r.y + r.height, H, 1e-3f);  // row 0 is the top strip
-            }
-            if (row == g.rows - 1) {
-                EXPECT_NEAR(r.y, 0.0f, 1e-3f);
-            }
+        // Where the piece's part lies in the picture (0..1 from the left and from the top) is
+        // where its tile lies in the field.
+        const glm::vec3 base = tile.BasePosition();
+        const float u = (r.x + r.width / 2) / W, v = 1 - (r.y + r.height / 2) / H;
+        EXPECT_NEAR(u, (base.x - (centre.x - field.x / 2)) / field.x, 1e-4f);
+        EXPECT_NEAR(v, ((centre.y + field.y / 2) - base.y) / field.y, 1e-4f);
 
-            // Piece: drawn size and collider both exactly one cell in world units.
-            const glm::vec3 scale = piece->transform().localScale();
-            EXPECT_NEAR(piece->sprite->size().x * scale.x, tileSize, kEps);
-            EXPECT_NEAR(piece->sprite->size().y * scale.y, tileSize, kEps);
-            const auto* box = piece->object().getComponent<engine::BoxCollider2D>();
-            ASSERT_NE(box, nullptr);
-            EXPECT_NEAR(box->size.x * scale.x, tileSize, kEps);
-            EXPECT_NEAR(box->size.y * scale.y, tileSize, kEps);
-            EXPECT_EQ(piece->transform().localPosition(), glm::vec3(0, 0, 0));
+        // Drawn piece, its collider and the background: one cell each, centred on the tile.
+        const glm::vec3 scale = piece->transform().localScale();
+        EXPECT_NEAR(piece->sprite->size().x * scale.x, cell, kEps);
+        EXPECT_NEAR(piece->sprite->size().y * scale.y, cell, kEps);
+        const auto* box = piece->object().getComponent<engine::BoxCollider2D>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_NEAR(box->size.x * scale.x, cell, kEps);
+        EXPECT_NEAR(box->size.y * scale.y, cell, kEps);
+        const engine::SpriteRenderer* bg = tile.Bg();
+        ASSERT_NE(bg, nullptr);
+        const auto* bgBox = bg->object().getComponent<engine::BoxCollider2D>();
+        ASSERT_NE(bgBox, nullptr);
+        EXPECT_NEAR(bgBox->size.x * bg->transform().localScale().x, cell, kEps);
+        EXPECT_NEAR(bgBox->size.y * bg->transform().localScale().y, cell, kEps);
+        EXPECT_GT(bg->transform().position().z, piece->transform().position().z)
+            << "the background lies behind its piece";
+        fieldArea += cell * cell;
 
-            // Background: one unit behind, scaled from its collider's natural size.
-            const engine::SpriteRenderer* bg = tile.Bg();
-            ASSERT_NE(bg, nullptr);
-            const auto* bgBox = bg->object().getComponent<engine::BoxCollider2D>();
-            ASSERT_NE(bgBox, nullptr);
-            EXPECT_NEAR(bgBox->size.x * bg->transform().localScale().x, tileSize, kEps);
-            EXPECT_NEAR(bgBox->size.y * bg->transform().localScale().y, tileSize, kEps);
-            EXPECT_NEAR(bg->transform().localPosition().z, 1.0f, kEps);
-
-            const glm::vec3 base = tile.BasePosition();
-            const float tw = fw / c, th = fh / rr;
-            EXPECT_FLOAT_EQ(base.x,
-                            0.0f + (tw * static_cast<float>(column) - fw * 0.5f + tw * 0.5f));
-            EXPECT_FLOAT_EQ(base.y, 0.5f + (fh * 0.5f - th * static_cast<float>(row) - th * 0.5f));
-            EXPECT_FLOAT_EQ(base.z, 0.0f);
+        for (size_t j = 0; j < i; ++j) {
+            const engine::SpriteRect& o = tiles[j]->ClippedSprite()->sprite->rect();
+            EXPECT_FALSE(Overlap(r.x, r.y, r.width, r.height, o.x, o.y, o.width, o.height, px))
+                << "texture rectangles of tiles " << j << " and " << i;
+            const glm::vec3 b = tiles[j]->BasePosition();
+            EXPECT_FALSE(Overlap(base.x - cell / 2, base.y - cell / 2, cell, cell, b.x - cell / 2,
+                                 b.y - cell / 2, cell, cell, 1e-4f))
+                << "cells of tiles " << j << " and " << i;
         }
+        // Inside the field.
+        EXPECT_TRUE(base.x - cell / 2 >= centre.x - field.x / 2 - kEps &&
+                    base.x + cell / 2 <= centre.x + field.x / 2 + kEps &&
+                    base.y - cell / 2 >= centre.y - field.y / 2 - kEps &&
+                    base.y + cell / 2 <= centre.y + field.y / 2 + kEps);
     }
+    // Disjoint and inside, with the areas adding up: no gap either.
+    EXPECT_NEAR(textureArea, W * H, W * H * 1e-5f);
+    EXPECT_NEAR(fieldArea, field.x * field.y, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BoardGridTest,

@@ -3,8 +3,10 @@
 // and the back key.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
+#include "engine/automation/selectors.h"
 #include "engine/core/log.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/rect_transform.h"
@@ -31,18 +33,32 @@ std::vector<engine::Object*> Effects(engine::Engine& e) {
     return out;
 }
 
-// Every tile draws its facing from the shared generator, in tile order, once per tile when
-// the board does not come out straight; the tile's rotation is exactly that facing.
-TEST_F(RotateTilesTest, FacingsAreDrawnInTileOrderAndSetTheRotation) {
-    engine::random::seed(42);
-    std::vector<Facing> predicted;
-    for (int i = 0; i < 12; ++i)
-        predicted.push_back(static_cast<Facing>(engine::random::rangeInt(0, 4)));
+// Opens the puzzle's new game to the tests.
+struct RotateTilesSteps : GameRotateTiles {
+    using GameRotateTiles::StartNewGame;
+};
+
+// Every deal turns every tile to one of the four facings, its rotation exactly that
+// facing's angle; over many deals every tile takes every facing, and no deal comes out
+// straight.
+TEST_F(RotateTilesTest, DealsTurnEveryTileEveryWayAndSetTheRotation) {
     ASSERT_NO_FATAL_FAILURE(Start(42));
-    EXPECT_EQ(Facings(), predicted);
-    for (Tile* t : Tiles())
-        EXPECT_NEAR(ClockwiseDegrees(*t), Tile::FACING_ANGLE[static_cast<int>(t->CurFacing())],
-                    1e-3f);
+    std::vector<std::array<int, 4>> seen(Tiles().size());
+    for (int deal = 0; deal < 200; ++deal) {
+        if (deal > 0) (game->*(&RotateTilesSteps::StartNewGame))();
+        bool straight = true;
+        for (size_t i = 0; i < Tiles().size(); ++i) {
+            const Tile& t = *Tiles()[i];
+            const int f = static_cast<int>(t.CurFacing());
+            ASSERT_TRUE(f >= 0 && f < 4) << "tile " << i;
+            ++seen[i][static_cast<size_t>(f)];
+            EXPECT_NEAR(ClockwiseDegrees(t), Tile::FACING_ANGLE[f], 1e-3f) << "tile " << i;
+            straight = straight && f == 0;
+        }
+        EXPECT_FALSE(straight) << "deal " << deal;
+    }
+    for (size_t i = 0; i < seen.size(); ++i)
+        for (int f = 0; f < 4; ++f) EXPECT_GT(seen[i][static_cast<size_t>(f)], 0) << i << " " << f;
 }
 
 TEST_F(RotateTilesTest, SmallestBoardsAreNeverDealtStraight) {
@@ -303,6 +319,61 @@ TEST_F(VictoryTest, TapDuringTheAnimationStartsANewGameThatKeepsItsGaps) {
     TapTile(tile);
     EXPECT_TRUE(game->IsRotating());
 }
+
+// The whole game on a portrait phone screen and on a landscape window, played as a script
+// would: the deal read back through the selectors of the state dump, every tile tapped at
+// its place on the screen as many times as it needs, the victory with the last turn, the
+// closed gaps, and the next tap's new game.
+class RotateSolveTest : public VictoryTest, public testing::WithParamInterface<glm::ivec2> {
+protected:
+    int FacingOf(size_t tile) {
+        engine::Selector selector;
+        std::string error;
+        const std::string text = "@GameRotateTiles.tiles[" + std::to_string(tile) + "].facing";
+        EXPECT_TRUE(engine::parseSelector(text, selector, error)) << error;
+        engine::Selection found;
+        EXPECT_TRUE(engine::select(engine(), selector, found, error)) << error;
+        const std::int64_t* facing = found.value.as<std::int64_t>();
+        return facing ? static_cast<int>(*facing) : -1;
+    }
+};
+
+TEST_P(RotateSolveTest, IsWonByTappingEachTileIntoPlace) {
+    const glm::ivec2 size = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Start(2, size));
+    std::vector<size_t> turns;
+    for (size_t i = 0; i < Tiles().size(); ++i) {
+        const int facing = FacingOf(i);
+        ASSERT_TRUE(facing >= 0 && facing < 4) << "tile " << i;
+        for (int k = 0; k < (4 - facing) % 4; ++k) turns.push_back(i);
+        const glm::vec2 at = ScreenOf(Tiles()[i]->transform().position());
+        EXPECT_TRUE(at.x > 0 && at.y > 0 && at.x < float(size.x) && at.y < float(size.y))
+            << "tile " << i << " is off the screen";
+    }
+    ASSERT_FALSE(turns.empty());
+    engine::LogCapture log;
+    for (size_t n = 0; n < turns.size(); ++n) {
+        ASSERT_FALSE(game->IsRoundWon()) << "won before turn " << n;
+        TurnTile(*Tiles()[turns[n]]);
+    }
+    EXPECT_TRUE(game->IsRoundWon());
+    EXPECT_EQ(log.count(kVictorySound), 1);
+    EXPECT_EQ(log.count(kTurnSound), static_cast<int>(turns.size()));
+    ASSERT_NO_FATAL_FAILURE(WaitForAnimationEnd());
+    EXPECT_EQ(game->CurrentSpacingScale(), 0.0f);
+    for (Tile* t : Tiles()) EXPECT_FALSE(t->Bg()->object().activeSelf());
+
+    TapScreen({20, 20});
+    EXPECT_FALSE(game->IsRoundWon());
+    EXPECT_FLOAT_EQ(game->CurrentSpacingScale(), game->BaseSpacingScale());
+    for (Tile* t : Tiles()) EXPECT_TRUE(t->Bg()->object().activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RotateSolveTest,
+                         testing::Values(glm::ivec2{540, 960}, glm::ivec2{960, 540}),
+                         [](const testing::TestParamInfo<glm::ivec2>& i) {
+                             return std::to_string(i.param.x) + "x" + std::to_string(i.param.y);
+                         });
 
 TEST_F(RotateTilesTest, HintButtonTogglesTheHintAndTheHintBlocksTileTaps) {
     ASSERT_NO_FATAL_FAILURE(Start(19));

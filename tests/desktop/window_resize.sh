@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# The layout follows a real window as the player resizes it: the game in an X window (SDL's
+# x11 driver) on a private Xvfb server, resized by `xdotool windowsize` through portrait and
+# landscape shapes, first on the menu, then in a puzzle opened from it:
+#   window_resize.sh APP SOURCE_DIR
+# The game runs a script that writes a state dump every 4 s; after each dump this script
+# resizes the window to the next shape, and window_resize_check.cmake checks that the next
+# dump has the new size with every button inside the window, the safe area and clear of the
+# banner, none overlapping, the menu in the placement the shape asks for (title across the
+# top in portrait, in a column at the left in landscape) and the puzzle's tiles in the room
+# between the top bar and the banner.
+# Exits 77 (skipped) when Xvfb or xdotool is not installed.
+set -u
+if [ $# -ne 2 ]; then
+    echo "usage: window_resize.sh APP SOURCE_DIR" >&2
+    exit 2
+fi
+app=$1
+src=$2
+for tool in Xvfb xdotool cmake; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "window_resize: $tool is not installed (scripts/install-deps installs it); skipped"
+        exit 77
+    fi
+done
+[ -x "$app" ] || { echo "window_resize: no game at $app" >&2; exit 1; }
+# The game runs in a folder of its own (where its dumps land): absolute paths.
+app=$(cd "$(dirname "$app")" && pwd)/$(basename "$app")
+src=$(cd "$src" && pwd)
+check=$src/tests/desktop/window_resize_check.cmake
+
+# Shapes, one per dump: the menu at the first six, the puzzle at the rest.
+menu_sizes=(540x960 1280x720 768x1024 1920x1080 360x640 1000x1000)
+puzzle_sizes=(1024x768 540x1170 1600x900 600x1400)
+sizes=("${menu_sizes[@]}" "${puzzle_sizes[@]}")
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/pt-resize-XXXXXX") || exit 1
+xvfb_pid=
+game_pid=
+cleanup() {
+    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
+        kill "$game_pid" 2>/dev/null
+        wait "$game_pid" 2>/dev/null
+    fi
+    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+mkdir -p "$work/data" "$work/cache" "$work/run/dumps" || exit 1
+log=$work/game.log
+
+fail() {
+    echo "window_resize: $*" >&2
+    if [ -f "$log" ]; then
+        echo "window_resize: the game's log so far:" >&2
+        sed 's/^/  /' "$log" >&2
+    fi
+    exit 1
+}
+wait_for() {
+    local tries=$(($1 * 10))
+    shift
+    while [ "$tries" -gt 0 ]; do
+        "$@" && return 0
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    return 1
+}
+
+# The game's script: a dump every 4 s, the puzzle opened after the menu's shapes.
+{
+    echo "wait 1s"
+    for i in "${!sizes[@]}"; do
+        if [ "$i" -eq "${#menu_sizes[@]}" ]; then
+            echo 'click "Canvas/Safe/ThumbnailsView/Thumbnails/ThumbnailButton(Clone)[0]"'
+            echo "wait 1s"
+            echo "expect scene GameRotateTiles"
+        fi
+        [ "$i" -gt 0 ] && echo "wait 4s"
+        echo "dump dumps/$i.json"
+    done
+    echo "quit"
+} >"$work/resize.play"
+
+Xvfb -displayfd 3 -screen 0 2000x1500x24 -nolisten tcp 3>"$work/display" \
+    >"$work/xvfb.out" 2>&1 &
+xvfb_pid=$!
+display_ready() { [ -s "$work/display" ]; }
+wait_for 10 display_ready || fail "Xvfb did not start: $(cat "$work/xvfb.out")"
+export DISPLAY=":$(head -n 1 "$work/display")"
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+unset SDL_RENDER_DRIVER
+
+(cd "$work/run" && exec "$app" --size "${sizes[0]}" --seed 1 --script "$work/resize.play" \
+    --data-dir "$work/data" --cache-dir "$work/cache" --log "$log") >"$work/game.out" 2>&1 &
+game_pid=$!
+
+window=
+find_window() {
+    window=$(xdotool search --onlyvisible --name "Picture Tiles" 2>/dev/null | head -n 1)
+    [ -n "$window" ]
+}
+wait_for 15 find_window || fail "no visible window named \"Picture Tiles\" on $DISPLAY: $(cat "$work/game.out")"
+
+for i in "${!sizes[@]}"; do
+    dump=$work/run/dumps/$i.json
+    dump_written() { [ -s "$dump" ]; }
+    wait_for 20 dump_written || fail "no dump $i (at ${sizes[$i]}): $(cat "$work/game.out")"
+    # The next shape at once (the dumps come 4 s apart), then the check of this one.
+    next=$((i + 1))
+    if [ "$next" -lt "${#sizes[@]}" ]; then
+        xdotool windowsize "$window" "${sizes[$next]%x*}" "${sizes[$next]#*x}" ||
+            fail "xdotool could not resize the window to ${sizes[$next]}"
+        resized() {
+            xdotool getwindowgeometry "$window" 2>/dev/null | grep -q "Geometry: ${sizes[$next]}\$"
+        }
+        wait_for 3 resized || fail "the X server did not resize the window to ${sizes[$next]}"
+    fi
+    w=${sizes[$i]%x*}
+    h=${sizes[$i]#*x}
+    cmake -DDUMP="$dump" -DW="$w" -DH="$h" -P "$check" || fail "dump $i failed its check"
+done
+
+game_gone() { ! kill -0 "$game_pid" 2>/dev/null; }
+wait_for 10 game_gone || fail "the game did not quit at the end of its script"
+wait "$game_pid"
+code=$?
+game_pid=
+[ "$code" -eq 0 ] || fail "the game ended with exit code $code: $(cat "$work/game.out")"
+if grep -F "[error]" "$log" >/dev/null; then fail "the game logged errors"; fi
+exit 0
