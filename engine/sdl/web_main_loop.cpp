@@ -60,7 +60,7 @@ bool stepOnce(Loop& loop) {
     SdlRuntime& runtime = *loop.parts.runtime;
     Engine& engine = runtime.engine();
     FrameDriver* driver = loop.parts.driver.get();
-    if (!runtime.pumpEvents()) {
+    if (runtime.pumpEvents() < 0) {  // the page's window closed
         finish(loop, 0);
         return false;
     }
