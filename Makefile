@@ -63,20 +63,24 @@ test: test-fast test-asan test-fuzz
 
 # Every benchmark of bench/, then one table of the results with the ratio of each
 # benchmark to its baseline (pairs in cmake/bench_baselines.txt). bench_startup_baseline
-# is no Google Benchmark: bench_startup.sh times it and the game from outside, in windows
-# (under xvfb-run when there is no DISPLAY).
+# and bench_idle_baseline are no Google Benchmarks: bench_startup.sh (start-up to the first
+# presented frame, 20 interleaved rounds) and bench_idle.sh (CPU and wake-ups of an
+# untouched window over 10 s) time them and the game from outside, in windows (under
+# xvfb-run when there is no DISPLAY).
 bench: deps-test
 	$(call configure,PT_BENCH)
 	cmake --build $(BUILD) -j $(JOBS)
 	@rm -rf $(BUILD)/bench-results && mkdir -p $(BUILD)/bench-results
 	@for b in $(BUILD)/bench/bench_*; do \
 	    [ -x "$$b" ] || continue; \
-	    [ "$$(basename "$$b")" = bench_startup_baseline ] && continue; \
+	    case "$$(basename "$$b")" in bench_startup_baseline|bench_idle_baseline) continue;; esac; \
 	    "$$b" --benchmark_out=$(BUILD)/bench-results/$$(basename "$$b").json \
 	          --benchmark_out_format=json || exit 1; \
 	done
 	@cmake -DBUILD=$(BUILD) -DSOURCE=$(CURDIR) -DOUT=$(BUILD)/bench-results/bench_startup.json \
 	       -P cmake/BenchStartup.cmake
+	@cmake -DBUILD=$(BUILD) -DSOURCE=$(CURDIR) -DOUT=$(BUILD)/bench-results/bench_idle.json \
+	       -P cmake/BenchIdle.cmake
 	@echo
 	@cmake -DRESULTS=$(BUILD)/bench-results -DPAIRS=cmake/bench_baselines.txt -P cmake/BenchTable.cmake
 

@@ -150,6 +150,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* name : {"Switch/TapToRotateTiles", "Switch/TapToSwapTiles"})
         if (auto ratio = reporter.Ratio(name, "Switch/DecodePicture"))
-            std::printf("%s costs %.2f x decoding the picture alone (target 1.5)\n", name, *ratio);
+            std::printf("%s costs %.2f x decoding the picture alone (target 1.2)\n", name, *ratio);
     return 0;
 }

@@ -1,9 +1,11 @@
 # The start-up benchmark of bench/ for the table `make bench` prints. bench_startup.sh
 # times processes from outside (the game to its first drawn Menu frame, and the bare-SDL
 # baseline program to its first frame), both the whole process and up to the first
-# presented frame; this runs it and writes its medians as a Google Benchmark JSON file,
+# presented frame, with a sound card and without one, in interleaved rounds; this runs it
+# and writes its medians, and the median and largest per-round ratios (unit "x"), as a
+# Google Benchmark JSON file,
 # so BenchTable.cmake reads them like every other result:
-#   cmake -DBUILD=<build dir> -DSOURCE=<source dir> -DOUT=<json file> [-DRUNS=10]
+#   cmake -DBUILD=<build dir> -DSOURCE=<source dir> -DOUT=<json file> [-DRUNS=20]
 #         -P BenchStartup.cmake
 # It opens real windows: on the display of DISPLAY, else on a private one of xvfb-run.
 foreach(var BUILD SOURCE OUT)
@@ -12,7 +14,7 @@ foreach(var BUILD SOURCE OUT)
   endif()
 endforeach()
 if(NOT DEFINED RUNS)
-  set(RUNS 10)
+  set(RUNS 20)
 endif()
 
 set(command bash ${SOURCE}/bench/bench_startup.sh ${BUILD} ${RUNS})
@@ -43,7 +45,8 @@ set(figures
   "Startup/MenuFirstFrame" "picture-tiles to first Menu frame"
   "Startup/BareSdlFirstFrame" "baseline \\(bare SDL window, one frame\\)"
   "Startup/MenuFirstPresented" "picture-tiles to first presented Menu"
-  "Startup/BareSdlFirstPresented" "baseline to first presented frame")
+  "Startup/BareSdlFirstPresented" "baseline to first presented frame"
+  "Startup/MenuNoSoundCardFirstPresented" "the same without a sound card")
 set(entries)
 list(LENGTH figures count)
 math(EXPR last "${count} - 1")
@@ -54,6 +57,17 @@ foreach(i RANGE 0 ${last} 2)
   median("${label}" ms)
   list(APPEND entries
     "    {\"name\": \"${name}\", \"run_type\": \"iteration\", \"real_time\": ${ms}, \"time_unit\": \"ms\"}")
+endforeach()
+# "LABEL: median M, largest L" -> two ratios
+foreach(figure "with a card;MenuRound" "without a card;MenuNoSoundCardRound")
+  list(GET figure 0 label)
+  list(GET figure 1 name)
+  if(NOT text MATCHES "first presented, ${label}:[ ]+median ([0-9.]+), largest ([0-9.]+)")
+    message(FATAL_ERROR "BenchStartup: no per-round ratios '${label}' in the output above")
+  endif()
+  list(APPEND entries
+    "    {\"name\": \"Startup/${name}RatioMedian\", \"run_type\": \"iteration\", \"real_time\": ${CMAKE_MATCH_1}, \"time_unit\": \"x\"}"
+    "    {\"name\": \"Startup/${name}RatioLargest\", \"run_type\": \"iteration\", \"real_time\": ${CMAKE_MATCH_2}, \"time_unit\": \"x\"}")
 endforeach()
 list(JOIN entries ",\n" body)
 file(WRITE "${OUT}" "{\n  \"benchmarks\": [\n${body}\n  ]\n}\n")

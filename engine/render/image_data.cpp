@@ -1,6 +1,7 @@
 #include "engine/render/image_data.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace engine {
 
@@ -18,6 +19,15 @@ ImageData ImageData::placeholder(int size, int cell) {
             p[3] = 255;
         }
     return img;
+}
+
+std::array<std::uint8_t, 4> ImageData::rgbaAt(int x, int y) const {
+    const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    if (order == PixelOrder::Rgba) return {p[0], p[1], p[2], p[3]};
+    std::uint32_t argb;
+    std::memcpy(&argb, p, 4);
+    return {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+            static_cast<std::uint8_t>(argb), static_cast<std::uint8_t>(argb >> 24)};
 }
 
 }  // namespace engine

@@ -55,6 +55,13 @@ public:
     // Decodes PNG or JPEG bytes. False, with `error` saying why, for anything else.
     virtual bool decodeImage(std::span<const std::uint8_t> bytes, ImageData& out,
                              std::string& error) = 0;
+    // Decodes a picture to be drawn: like decodeImage, but the pixels may come in the
+    // device's own order (ImageData::order), so that createTexture copies instead of
+    // converting them. The same threads rule applies.
+    virtual bool decodeTexture(std::span<const std::uint8_t> bytes, ImageData& out,
+                               std::string& error) {
+        return decodeImage(bytes, out, error);
+    }
     // True when decodeImage may run on several threads at once (the resource store then
     // decodes a folder of pictures in parallel).
     virtual bool decodesOnAnyThread() const { return false; }

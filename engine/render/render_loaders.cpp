@@ -13,7 +13,7 @@ void registerRenderLoaders(ResourceStore& store, RenderDevice& device) {
         {".png", ".jpg", ".jpeg"},
         [&device](std::span<const std::uint8_t> bytes, const std::string&, std::string& error) {
             ImageData image;
-            if (!device.decodeImage(bytes, image, error)) return std::shared_ptr<Texture>();
+            if (!device.decodeTexture(bytes, image, error)) return std::shared_ptr<Texture>();
             return std::make_shared<Texture>(std::move(image));
         });
     // Decoding touches nothing shared: the SDL device's decoder (SDL_image, set up when the

@@ -112,6 +112,25 @@ bool packArgb(const ImageData& image, void* pixels, int pitch) {
     return (alphaAnd & 0xff000000u) == 0xff000000u;
 }
 
+// Pixels decoded in the texture's own format, row by row into its pitch. Returns whether
+// every texel is opaque: known from the decoder's format, else looked at as they go.
+bool copyArgb(const ImageData& image, void* pixels, int pitch) {
+    const size_t rowBytes = static_cast<size_t>(image.width) * 4;
+    std::uint32_t alphaAnd = 0xff000000u;
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint8_t* in = image.rgba.data() + rowBytes * static_cast<size_t>(y);
+        auto* out = static_cast<std::uint8_t*>(pixels) + static_cast<size_t>(pitch) * y;
+        std::memcpy(out, in, rowBytes);
+        if (image.opaque) continue;
+        for (int x = 0; x < image.width; ++x) {
+            std::uint32_t argb;
+            std::memcpy(&argb, in + static_cast<size_t>(x) * 4, 4);
+            alphaAnd &= argb;
+        }
+    }
+    return image.opaque || (alphaAnd & 0xff000000u) == 0xff000000u;
+}
+
 bool checkRenderer(SDL_Renderer* renderer, std::string& error) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) != 0) {
@@ -240,7 +259,9 @@ std::unique_ptr<DeviceTexture> SdlRenderDevice::createTexture(const ImageData& i
     static_assert(kTextureFormat == SDL_PIXELFORMAT_ARGB8888, "packArgb writes ARGB8888");
     bool opaque = false;
     bool converted = true;
-    if constexpr (SDL_BYTEORDER == SDL_LIL_ENDIAN)
+    if (image.order == PixelOrder::Argb32)
+        opaque = copyArgb(image, pixels, pitch);
+    else if constexpr (SDL_BYTEORDER == SDL_LIL_ENDIAN)
         opaque = packArgb(image, pixels, pitch);
     else
         converted =
@@ -261,6 +282,19 @@ void SdlRenderDevice::endDecodingThread() {
 
 bool SdlRenderDevice::decodeImage(std::span<const std::uint8_t> bytes, ImageData& out,
                                   std::string& error) {
+    return decode(bytes, out, PixelOrder::Rgba, error);
+}
+
+bool SdlRenderDevice::decodeTexture(std::span<const std::uint8_t> bytes, ImageData& out,
+                                    std::string& error) {
+    // packArgb's reading of RGBA bytes as words is little-endian only; elsewhere the
+    // texture converts.
+    return decode(bytes, out,
+                  SDL_BYTEORDER == SDL_LIL_ENDIAN ? PixelOrder::Argb32 : PixelOrder::Rgba, error);
+}
+
+bool SdlRenderDevice::decode(std::span<const std::uint8_t> bytes, ImageData& out,
+                             PixelOrder order, std::string& error) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) {
         error = bytes.empty() ? "the file is empty" : "the file is too large";
         return false;
@@ -294,12 +328,16 @@ bool SdlRenderDevice::decodeImage(std::span<const std::uint8_t> bytes, ImageData
     }
     out.width = source->w;
     out.height = source->h;
+    out.order = order;
+    // A format without alpha (the usual RGB photograph) is opaque without looking.
+    out.opaque = !SDL_ISPIXELFORMAT_ALPHA(source->format->format);
     out.rgba.resize(static_cast<size_t>(source->w) * source->h * 4);
+    const Uint32 target = order == PixelOrder::Argb32 ? Uint32{kTextureFormat}
+                                                      : Uint32{SDL_PIXELFORMAT_RGBA32};
     const bool locked = SDL_MUSTLOCK(source) ? SDL_LockSurface(source) == 0 : true;
     const bool converted =
         locked && SDL_ConvertPixels(source->w, source->h, source->format->format, source->pixels,
-                                    source->pitch, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
-                                    source->w * 4) == 0;
+                                    source->pitch, target, out.rgba.data(), source->w * 4) == 0;
     if (locked && SDL_MUSTLOCK(source)) SDL_UnlockSurface(source);
     if (!converted) {
         error = sdlError(locked ? "cannot convert the picture" : "cannot read the decoded picture");

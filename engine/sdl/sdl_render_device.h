@@ -47,6 +47,9 @@ public:
     std::unique_ptr<DeviceTexture> createTexture(const ImageData& image) override;
     bool decodeImage(std::span<const std::uint8_t> bytes, ImageData& out,
                      std::string& error) override;
+    // In ARGB8888, the textures' own format, on little-endian machines.
+    bool decodeTexture(std::span<const std::uint8_t> bytes, ImageData& out,
+                       std::string& error) override;
     // SDL_image's decoders (initialised when the device opens) keep no shared state.
     bool decodesOnAnyThread() const override { return true; }
     // Frees SDL's per-thread error text, which SDL frees by itself only on its own threads.
@@ -66,6 +69,8 @@ public:
     bool savePng(const ImageData& image, const std::string& path, std::string& error) override;
 
 private:
+    bool decode(std::span<const std::uint8_t> bytes, ImageData& out, PixelOrder order,
+                std::string& error);
     SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface,
                     std::shared_ptr<SdlTtfLibrary> ttf);
     // Owns `texture` from now on.

@@ -30,7 +30,7 @@ inline std::ostream& operator<<(std::ostream& os, const Rgba& c) {
 // Pixel (x, y) with y down from the top-left, as in screenshots.
 inline Rgba pixelAt(const engine::ImageData& img, int x, int y) {
     if (x < 0 || y < 0 || x >= img.width || y >= img.height) return {-1, -1, -1, -1};
-    const std::uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+    const auto p = img.rgbaAt(x, y);
     return {p[0], p[1], p[2], p[3]};
 }
 
