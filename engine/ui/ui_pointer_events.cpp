@@ -5,6 +5,7 @@
 #include "engine/core/object.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/pointer_click_handler.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_system.h"
 
@@ -26,6 +27,13 @@ Button* buttonAbove(Object* o) {
     return nullptr;
 }
 
+Object* clickTargetAbove(Object* o) {
+    for (; o; o = o->parent())
+        for (const auto& c : o->components())
+            if (dynamic_cast<PointerClickHandler*>(c.get()) && c->isActiveAndEnabled()) return o;
+    return nullptr;
+}
+
 bool withinThreshold(const ScrollRect& s, glm::vec2 start, glm::vec2 point) {
     const glm::vec2 d = point - start;
     return d.x * d.x + d.y * d.y <= s.dragThreshold * s.dragThreshold;
@@ -39,6 +47,10 @@ UIPointerEvents::UIPointerEvents() {
 
 Button* UIPointerEvents::buttonAt(UISystem& ui, glm::vec2 screenPoint) {
     return buttonAbove(ui.topmostHit(screenPoint).object);
+}
+
+Object* UIPointerEvents::clickTargetAt(UISystem& ui, glm::vec2 screenPoint) {
+    return clickTargetAbove(ui.topmostHit(screenPoint).object);
 }
 
 UIPointerEvents::Press* UIPointerEvents::find(int pointerId) {
@@ -65,9 +77,11 @@ void UIPointerEvents::press(UISystem& ui, int pointerId, glm::vec2 screenPoint) 
     Button* button = buttonAbove(hit.object);
     if (button && !button->interactable) button = nullptr;
     ScrollRect* scroll = hit.object ? scrollAbove(hit.object) : ui.scrollRectAt(screenPoint);
-    if (!button && !scroll) return;
+    Object* target = clickTargetAbove(hit.object);
+    if (!button && !scroll && !target) return;
     if (button) button->pointerDown();
-    presses_.push_back({pointerId, Ref<Button>(button), Ref<ScrollRect>(scroll), screenPoint});
+    presses_.push_back({pointerId, Ref<Button>(button), Ref<ScrollRect>(scroll), screenPoint,
+                        false, Ref<Object>(target)});
 }
 
 void UIPointerEvents::move(int pointerId, glm::vec2 screenPoint) {
@@ -81,6 +95,7 @@ void UIPointerEvents::move(int pointerId, glm::vec2 screenPoint) {
         p->dragging = true;
         if (Button* b = p->button.get()) b->pointerUp();
         p->button = Ref<Button>();
+        p->clickTarget = Ref<Object>();
         scroll->beginDrag(p->start);
     }
     scroll->dragTo(screenPoint);
@@ -90,6 +105,7 @@ void UIPointerEvents::release(UISystem& ui, int pointerId, glm::vec2 screenPoint
     Press* p = find(pointerId);
     if (!p) return;
     Button* button = p->button.get();
+    Ref<Object> target = p->clickTarget;
     const ScrollRect* scroll = p->scroll.get();
     // Inside a scroll view a touch that never left the threshold is a click on what it
     // began on, wherever it ends up.
@@ -98,9 +114,18 @@ void UIPointerEvents::release(UISystem& ui, int pointerId, glm::vec2 screenPoint
     p = find(pointerId);
     const bool dragged = p && p->dragging;
     if (dragged && !stayed) button = nullptr;
+    if (dragged && !stayed) target = Ref<Object>();
     cancel(pointerId);
     if (button && button->isActiveAndEnabled() && (stayed || buttonAt(ui, screenPoint) == button))
         button->click();
+    // The button's click may have run any code: the target is looked at afresh.
+    if (target == nullptr || !(stayed || clickTargetAt(ui, screenPoint) == target.get())) return;
+    std::vector<Ref<Component>> handlers;
+    for (const auto& c : target->components())
+        if (dynamic_cast<PointerClickHandler*>(c.get())) handlers.emplace_back(c.get());
+    for (const Ref<Component>& c : handlers)
+        if (c != nullptr && c->isActiveAndEnabled())
+            dynamic_cast<PointerClickHandler*>(c.get())->onPointerClick();
 }
 
 void UIPointerEvents::cancel(int pointerId) {
@@ -127,7 +152,7 @@ void UIPointerEvents::dispatch(const Input& input, UISystem& ui) {
         const ScrollRect* s = p.scroll.get();
         const bool buttonGone = !b || !b->isActiveAndEnabled();
         const bool scrollGone = !s || !s->isActiveAndEnabled();
-        return buttonGone && scrollGone;
+        return buttonGone && scrollGone && p.clickTarget == nullptr;
     });
     if (const float steps = input.axis("Mouse ScrollWheel"); steps != 0)
         wheel(ui, input.mousePosition(), steps);

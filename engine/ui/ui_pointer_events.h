@@ -22,6 +22,11 @@
 //   - cancel (touch canceled): the pressed button is let go without a click; a drag ends.
 //   - wheel: the frame's wheel steps go to the scroll view under the mouse pointer.
 // A button or scroll view destroyed or disabled while pressed is simply forgotten.
+// Clicks on any raycast target: a press also notes the first object at or above the
+// topmost target that carries an active, enabled PointerClickHandler (pointer_click_handler.h);
+// a release that would click a button there (over that same object, or within a scroll
+// view's threshold) tells each of that object's handlers, after the button's own click. A
+// drag or a cancel tells nobody.
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -32,6 +37,7 @@ namespace engine {
 
 class Button;
 class Input;
+class Object;
 class ScrollRect;
 class UISystem;
 
@@ -48,6 +54,8 @@ public:
     ScrollRect* draggedBy(int pointerId) const;
     // The button a press at `screenPoint` would reach, or nullptr.
     static Button* buttonAt(UISystem& ui, glm::vec2 screenPoint);
+    // The object whose click handlers a press at `screenPoint` would reach, or nullptr.
+    static Object* clickTargetAt(UISystem& ui, glm::vec2 screenPoint);
 
     void press(UISystem& ui, int pointerId, glm::vec2 screenPoint);
     void move(int pointerId, glm::vec2 screenPoint);
@@ -62,6 +70,7 @@ private:
         Ref<ScrollRect> scroll;
         glm::vec2 start;  // screen pixels, where the pointer went down
         bool dragging = false;
+        Ref<Object> clickTarget;  // the object whose click handlers a release would tell
     };
     Press* find(int pointerId);
     std::vector<Press> presses_;

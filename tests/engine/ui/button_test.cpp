@@ -6,6 +6,7 @@
 #include "engine/reflect/class_builder.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/pointer_click_handler.h"
 #include "ui_test_support.h"
 
 namespace uitest {
@@ -172,6 +173,64 @@ TEST_F(ButtonTest, ExplicitTargetGraphicIsTintedInsteadOfTheOwnImage) {
     scene.engine.step();
     EXPECT_EQ(other.transitionTint(), button->disabledColor);
     EXPECT_EQ(image->transitionTint(), Color::white());
+}
+
+// A component that hears UI clicks on its object, with no Button needed.
+class ClickHeard : public engine::Component, public engine::PointerClickHandler {
+    ENGINE_COMPONENT(ClickHeard, engine::Component)
+public:
+    std::vector<std::string>* order = nullptr;
+    int heard = 0;
+    void onPointerClick() override {
+        ++heard;
+        if (order) order->push_back("handler");
+    }
+};
+ENGINE_DEFINE_COMPONENT(ClickHeard)
+void ClickHeard::describe(engine::ClassBuilder<ClickHeard>&) {}
+
+// The UI reports a click on any raycast-target graphic to the click handlers of its object
+// or of the first object above it that has one; a release elsewhere, a graphic that is no
+// raycast target and a disabled handler hear nothing; beside a Button, the button clicks
+// first.
+TEST(PointerClickHandlerTest, HearsClicksOnAnyRaycastTarget) {
+    uitest::UIScene scene;
+    engine::Object& panel = scene.box("Panel", {100, 100}, {400, 400});
+    auto& onPanel = panel.addComponent<ClickHeard>();
+    engine::Object& picture = scene.box("Picture", {0, 0}, {200, 200}, &panel);
+    auto& image = picture.addComponent<engine::Image>();
+    auto& onPicture = picture.addComponent<ClickHeard>();
+    engine::Object& label = scene.box("Label", {200, 0}, {200, 200}, &panel);
+    label.addComponent<engine::Image>();  // no handler of its own: the panel's hears it
+    scene.engine.step();
+    const auto click = [&](glm::vec2 down, glm::vec2 up) {
+        scene.input->injectMouseButton(0, true, down);
+        scene.engine.step();
+        scene.input->injectMouseButton(0, false, up);
+        scene.engine.step();
+    };
+    click({150, 150}, {160, 160});
+    EXPECT_EQ(onPicture.heard, 1);
+    EXPECT_EQ(onPanel.heard, 0);
+    click({350, 150}, {350, 150});
+    EXPECT_EQ(onPanel.heard, 1) << "the first handler above the graphic hit";
+    click({150, 150}, {350, 150});
+    EXPECT_EQ(onPicture.heard + onPanel.heard, 2) << "released over another object";
+    image.raycastTarget = false;
+    click({150, 150}, {150, 150});
+    EXPECT_EQ(onPicture.heard, 1) << "no raycast target: nothing under the point";
+    image.raycastTarget = true;
+    onPicture.setEnabled(false);
+    click({150, 150}, {150, 150});
+    EXPECT_EQ(onPicture.heard, 1);
+
+    std::vector<std::string> order;
+    onPicture.setEnabled(true);
+    onPicture.order = &order;
+    picture.addComponent<Button>().addListener([&] { order.push_back("button"); });
+    scene.engine.step();
+    click({150, 150}, {150, 150});
+    EXPECT_EQ(order, (std::vector<std::string>{"button", "handler"}));
 }
 
 }  // namespace

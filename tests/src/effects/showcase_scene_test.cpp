@@ -86,6 +86,16 @@ protected:
         ASSERT_NE(o, nullptr) << button;
         o->getComponent<engine::Button>()->click();
     }
+    // A click of the mouse at the centre of a UI element, through the UI's pointer events.
+    void clickAt(const char* element) {
+        engine::Object* o = e().find(std::string("Canvas/Safe/Buttons/") + element);
+        ASSERT_NE(o, nullptr) << element;
+        const glm::vec2 at = o->getComponent<engine::RectTransform>()->screenRect().center();
+        runtime->input().injectMouseButton(0, true, at);
+        step(1);
+        runtime->input().injectMouseButton(0, false, at);
+        step(1);
+    }
     int count(const std::string& name, bool activeOnly = true) {
         int n = 0;
         e().forEachObject([&](engine::Object& o) {
@@ -195,9 +205,9 @@ TEST_F(ShowcaseScene, ShadeFadesUpAndTheEffectRemovesItself) {
 TEST_F(ShowcaseScene, AnimButtonSwitchesTheModelsClipThroughTheClickListener) {
     auto* anim = e().find("Model/Body")->getComponent<engine::Animation>();
     EXPECT_FALSE(anim->isPlaying());
-    press("BtnAnim");
+    clickAt("BtnAnim");
     EXPECT_TRUE(anim->isPlaying("Bounce"));
-    press("BtnAnim");
+    clickAt("BtnAnim");
     EXPECT_TRUE(anim->isPlaying("Wobble"));
 }
 

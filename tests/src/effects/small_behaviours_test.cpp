@@ -16,6 +16,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/quad_renderer.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "src/effects/animation_switcher.h"
 #include "src/effects/click_listener.h"
 #include "src/effects/cycle_camera_bg_color.h"
@@ -23,6 +24,7 @@
 #include "src/effects/random_object_spawner.h"
 #include "src/effects/rotate.h"
 #include "src/framework/scene_objects_pool.h"
+#include "tests/engine/ui/ui_test_support.h"
 
 namespace {
 
@@ -354,34 +356,35 @@ void Target::describe(engine::ClassBuilder<Target>& c) {
     c.operation("Poke", &Target::Poke);
 }
 
-TEST(ClickListenerTest, RelaysTheButtonClickToBoundAndCodeListenersWhileEnabled) {
-    engine::Engine e;
-    auto& target = e.createObject("Target").addComponent<Target>();
-    engine::Object& btn = e.createObject("Btn");
-    auto& button = btn.addComponent<engine::Button>();
-    auto& cl = btn.addComponent<ClickListener>();
+// A click on the listener's object, a plain image with no Button, reaches the bound and
+// the code listeners, in that order, while the listener is enabled.
+TEST(ClickListenerTest, RelaysAUIClickOnItsObjectToBoundAndCodeListenersWhileEnabled) {
+    uitest::UIScene scene;
+    auto& target = scene.engine.createObject("Target").addComponent<Target>();
+    engine::Object& picture = scene.box("Picture", {100, 100}, {200, 200});
+    picture.addComponent<engine::Image>();
+    auto& cl = picture.addComponent<ClickListener>();
     const engine::FieldDesc* f = ClickListener::staticClass().findField("onClick");
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->isStored()) << "bound where the scene is authored";
     ASSERT_TRUE(f->set(cl, std::vector<engine::CallBinding>{{&target, "Poke"}}));
     const auto id = cl.OnClick().AddListener([&] { target.calls.push_back("code"); });
-
-    button.click();
+    scene.engine.step();
+    const auto click = [&] {
+        scene.input->injectMouseButton(0, true, {150, 150});
+        scene.engine.step();
+        scene.input->injectMouseButton(0, false, {150, 150});
+        scene.engine.step();
+    };
+    click();
     EXPECT_EQ(target.calls, (std::vector<std::string>{"bound", "code"}));
     cl.setEnabled(false);
-    button.click();
+    click();
     EXPECT_EQ(target.calls.size(), 2u);
     cl.setEnabled(true);
     EXPECT_TRUE(cl.OnClick().RemoveListener(id));
-    button.click();
+    click();
     EXPECT_EQ(target.calls, (std::vector<std::string>{"bound", "code", "bound"}));
-}
-
-TEST(ClickListenerTest, WithoutAButtonItSaysSo) {
-    engine::Engine e;
-    engine::LogCapture log;
-    e.createObject("Label").addComponent<ClickListener>();
-    EXPECT_EQ(log.count("ClickListener on object Label has no Button to take clicks from"), 1);
 }
 
 }  // namespace

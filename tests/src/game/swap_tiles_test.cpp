@@ -37,26 +37,26 @@ TEST_F(SwapTilesTest, TaskIsBuiltFromTheTilesInIndexOrder) {
     EXPECT_TRUE(game->AreAllSpritesPlaced());
 }
 
-// Each piece, in tile order, takes a bucket drawn uniformly from those still free, in
-// bucket order, with the shared generator.
-TEST_F(SwapTilesTest, DealDrawsAFreeBucketPerPieceInTileOrder) {
-    engine::random::seed(77);
-    std::vector<int> predicted;
-    for (;;) {
-        std::vector<int> free;
-        for (int b = 0; b < 12; ++b) free.push_back(b);
-        predicted.clear();
-        for (int p = 0; p < 12; ++p) {
-            const int k = engine::random::rangeInt(0, static_cast<int>(free.size()));
-            predicted.push_back(free[static_cast<size_t>(k)]);
-            free.erase(free.begin() + k);
-        }
-        bool solved = true;
-        for (int p = 0; p < 12; ++p) solved = solved && predicted[static_cast<size_t>(p)] == p;
-        if (!solved) break;
-    }
+// Every deal puts each piece in a bucket of its own, at that bucket's slot; over many deals
+// every piece comes to lie in every bucket (a deal that kept a piece from some bucket, or a
+// bucket empty, would show), and no deal comes out solved.
+TEST_F(SwapTilesTest, DealsPutEveryPieceInEveryBucketOverTime) {
     ASSERT_NO_FATAL_FAILURE(Start(77));
-    EXPECT_EQ(Layout(), predicted);
+    const size_t n = Count();
+    ASSERT_EQ(n, 12u);
+    std::vector<std::vector<int>> seen(n, std::vector<int>(n, 0));
+    for (int deal = 0; deal < 400; ++deal) {
+        if (deal > 0) NewGame();
+        ASSERT_NO_FATAL_FAILURE(ExpectFreshDeal());
+        EXPECT_FALSE(game->IsEachSpriteInCorrectBucket()) << "deal " << deal;
+        const std::vector<int> layout = Layout();
+        for (size_t p = 0; p < n; ++p) {
+            ASSERT_GE(layout[p], 0);
+            ++seen[p][static_cast<size_t>(layout[p])];
+        }
+    }
+    for (size_t p = 0; p < n; ++p)
+        for (size_t b = 0; b < n; ++b) EXPECT_GT(seen[p][b], 0) << "piece " << p << ", bucket " << b;
 }
 
 // 2 x 2: never dealt solved, and every one of the 23 unsolved layouts comes up; a new game

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# One rotate game played to the win panel in a real X window (SDL's x11 driver on a private
+# Xvfb server) with xdotool key presses only, as a keyboard player plays it:
+#   progress_window.sh APP SOURCE_DIR
+# The game runs a small script that dumps its state after the deal, waits while xdotool
+# plays, and dumps again. The turns each tile needs are read from the first dump (never
+# from a seeded deal): the arrow keys move the focus frame over the tiles and Space turns
+# the focused one. The second dump must show the game won, the win panel up and the moves
+# the deal asked for. Exits 77 (skipped) when Xvfb or xdotool is not installed.
+set -u
+if [ $# -ne 2 ]; then
+    echo "usage: progress_window.sh APP SOURCE_DIR" >&2
+    exit 2
+fi
+app=$1
+for tool in Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "progress_window: $tool is not installed (scripts/install-deps installs it); skipped"
+        exit 77
+    fi
+done
+[ -x "$app" ] || { echo "progress_window: no game at $app" >&2; exit 1; }
+
+size=540x960
+# A point in the top bar on the moves and time, away from every button and tile: keys go
+# to the window under the pointer when no window manager gives focus.
+rest_x=320
+rest_y=50
+play_seconds=40
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/pt-progress-XXXXXX") || exit 1
+xvfb_pid=
+game_pid=
+cleanup() {
+    for pid in "$game_pid" "$xvfb_pid"; do
+        if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null
+            wait "$pid" 2>/dev/null
+        fi
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+mkdir -p "$work/data" "$work/cache" || exit 1
+log=$work/game.log
+
+fail() {
+    echo "progress_window: $*" >&2
+    [ -f "$log" ] && tail -n 40 "$log" | sed 's/^/  /' >&2
+    exit 1
+}
+wait_for() {
+    local tries=$(($1 * 10))
+    shift
+    while [ "$tries" -gt 0 ]; do
+        "$@" && return 0
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    return 1
+}
+
+printf '%s\n' "wait 10" "dump $work/deal.json" "wait ${play_seconds}s" \
+    "dump $work/won.json" "quit" >"$work/play.play"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
+    >"$work/xvfb.out" 2>&1 &
+xvfb_pid=$!
+display_ready() { [ -s "$work/display" ]; }
+wait_for 10 display_ready || fail "Xvfb did not start: $(cat "$work/xvfb.out")"
+export DISPLAY=":$(head -n 1 "$work/display")"
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+unset SDL_RENDER_DRIVER
+
+"$app" --size "$size" --scene GameRotateTiles --script "$work/play.play" \
+    --data-dir "$work/data" --cache-dir "$work/cache" --log "$log" >"$work/game.out" 2>&1 &
+game_pid=$!
+
+window=
+find_window() {
+    window=$(xdotool search --onlyvisible --name "Picture Tiles" 2>/dev/null | head -n 1)
+    [ -n "$window" ]
+}
+wait_for 15 find_window || fail "no visible window named \"Picture Tiles\" on $DISPLAY"
+deal_written() { [ -s "$work/deal.json" ]; }
+wait_for 20 deal_written || fail "the game wrote no state after the deal"
+
+# "index columns rows degrees" for every tile, in tile order.
+tiles=$(tr -d '\n ' <"$work/deal.json" |
+    grep -oE '"index":[0-9]+,"basePosition":\[[^]]*\],"spacingScale":[^,]*,"tilesColumns":[0-9]+,"tilesRows":[0-9]+,"facing":"ANGLE_[0-9]+"' |
+    sed -E 's/"index":([0-9]+),.*"tilesColumns":([0-9]+),"tilesRows":([0-9]+),"facing":"ANGLE_([0-9]+)"/\1 \2 \3 \4/')
+[ -n "$tiles" ] || fail "no tiles in the state after the deal"
+
+press() {
+    xdotool mousemove --window "$window" "$rest_x" "$rest_y" key "$1" ||
+        fail "xdotool could not press $1"
+    sleep 0.12
+}
+press Right  # the first press shows the focus frame, on the first tile
+expected=0
+focused=0
+while read -r index columns rows degrees; do
+    : "$rows"
+    # From the focused tile to this one: down a row and back to its start, or right.
+    while [ "$focused" -lt "$index" ]; do
+        if [ $((focused % columns)) -eq $((columns - 1)) ]; then
+            press Down
+            for _ in $(seq 2 "$columns"); do press Left; done
+        else
+            press Right
+        fi
+        focused=$((focused + 1))
+    done
+    turns=$(((4 - degrees / 90) % 4))
+    for _ in $(seq 1 "$turns"); do
+        press space
+        sleep 0.3  # a quarter turn takes 0.15 s; a key during it is dropped
+        expected=$((expected + 1))
+    done
+done <<<"$tiles"
+
+won_written() { [ -s "$work/won.json" ]; }
+wait_for $((play_seconds + 20)) won_written || fail "the game wrote no state after the play"
+game_gone() { ! kill -0 "$game_pid" 2>/dev/null; }
+wait_for 10 game_gone || fail "the script did not end the game"
+wait "$game_pid"
+code=$?
+game_pid=
+[ "$code" -eq 0 ] || fail "the game ended with exit code $code: $(cat "$work/game.out")"
+
+won=$(tr -d '\n ' <"$work/won.json")
+grep -q '"isRoundWon":true' <<<"$won" || fail "the game was not won after $expected turns"
+grep -qE '"path":"Canvas/Safe/WinPanel","name":"WinPanel","active":true' <<<"$won" ||
+    fail "the win panel is not shown"
+grep -q "\"moves\":$expected," <<<"$won" ||
+    fail "the moves are not $expected: $(grep -oE '"moves":[0-9]+' <<<"$won")"
+grep -qE "\"text\":\"Moves:${expected}Time:[0-9]{2}:[0-9]{2}\"" <<<"$won" ||
+    fail "the win panel does not show $expected moves"
+if grep -F "[error]" "$log" >/dev/null; then fail "the game logged errors"; fi
+exit 0
