@@ -3,11 +3,13 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+WEB_BUILD ?= build-web
 PACKAGE_BUILD ?= build-package
 CMAKE_FLAGS ?=
 # The project's own sources, for clang-format and clang-tidy.
 SOURCE_DIRS := app src engine tools tests bench
 
+.PHONY: web web-run deps-web
 .PHONY: deps deps-game deps-test build run test test-fast test-asan bench clean package \
         format format-check lint
 
@@ -17,6 +19,24 @@ deps-game:
 	@bash scripts/install-deps game
 deps-test:
 	@bash scripts/install-deps test
+deps-web:
+	@bash scripts/install-deps web
+
+# The game for the browser, as static files in $(WEB_BUILD)/ (docs/web.md). The native
+# build's generators paint and synthesise the assets first; the wasm libraries are built
+# once into the user's cache (scripts/build-web-deps).
+web: deps-web
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target build_assets generated_assets app_icons picture_icon
+	@deps=$$(scripts/web-env scripts/build-web-deps) && \
+	scripts/web-env emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	    -DPT_WEB_DEPS="$$deps" -DPT_NATIVE_BUILD=$(CURDIR)/$(BUILD) $(CMAKE_FLAGS) >/dev/null
+	scripts/web-env cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves $(WEB_BUILD)/ on 127.0.0.1 (PORT, default 8080) and prints the address.
+PORT ?= 8080
+web-run: web
+	python3 scripts/serve-web $(WEB_BUILD) --port $(PORT)
 
 # $(call configure,OPTIONS): configures $(BUILD) with the named CMake options (PT_TESTS,
 # PT_BENCH) switched on, only when needed: when it has no cache yet (the options not named
@@ -131,6 +151,6 @@ endif
 	@echo "lint: no findings"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(PACKAGE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(PACKAGE_BUILD) $(WEB_BUILD) $(FUZZ_BUILD)
 
 include mk/reliability.mk

@@ -10,6 +10,7 @@
 #include "engine/automation/selectors.h"
 #include "engine/automation/value_json.h"
 #include "engine/core/component.h"
+#include "engine/core/number_text.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/ui/text.h"
@@ -24,7 +25,7 @@ constexpr double kRotationToleranceDegrees = 1e-3;
 std::optional<double> parseNumber(std::string_view s) {
     while (!s.empty() && s.front() == '+') s.remove_prefix(1);
     double d = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
+    auto [p, ec] = fromChars(s.data(), s.data() + s.size(), d);
     if (s.empty() || ec != std::errc() || p != s.data() + s.size() || !std::isfinite(d))
         return std::nullopt;
     return d;

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <type_traits>
+
+#include "engine/core/number_text.h"
 
 namespace engine {
 
@@ -10,8 +13,13 @@ namespace {
 template <class T>
 bool parseNumber(const std::string& s, T& out) {
     const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end;
+    std::from_chars_result r;
+    if constexpr (std::is_floating_point_v<T>) {
+        r = fromChars(s.data(), end, out);
+    } else {
+        r = std::from_chars(s.data(), end, out);
+    }
+    return r.ec == std::errc() && r.ptr == end;
 }
 
 bool parseSize(const std::string& s, int& w, int& h) {

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/number_text.h"
+
 namespace engine {
 
 namespace {
@@ -64,7 +66,7 @@ bool splitWords(std::string_view line, std::vector<Word>& out, std::string& erro
 }
 
 bool parseDouble(const std::string& s, double& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto [p, ec] = fromChars(s.data(), s.data() + s.size(), out);
     return !s.empty() && ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 

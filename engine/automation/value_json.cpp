@@ -6,6 +6,7 @@
 
 #include "engine/automation/selectors.h"
 #include "engine/core/component.h"
+#include "engine/core/number_text.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 
@@ -14,7 +15,7 @@ namespace engine {
 double floatForJson(float x) {
     if (!std::isfinite(x)) return static_cast<double>(x);
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, x);
+    auto [end, ec] = toChars(buf, buf + sizeof buf - 1, x);
     if (ec != std::errc()) return static_cast<double>(x);
     *end = '\0';
     return std::strtod(buf, nullptr);

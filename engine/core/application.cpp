@@ -11,6 +11,8 @@ namespace {
 struct AppState {
     RuntimePlatform platform = RuntimePlatform::Other;
     std::function<void(const std::string&)> urlOpener;
+    std::function<void(const std::string&)> savedFileSharer;
+    bool canQuit = true;
     bool quitRequested = false;
     bool visible = true;
     struct VisibilityListener {
@@ -27,6 +29,20 @@ AppState& state() {
 }
 
 }  // namespace
+
+bool canQuit() {
+    return state().canQuit;
+}
+void setCanQuit(bool canQuit) {
+    state().canQuit = canQuit;
+}
+
+void shareSavedFile(const std::string& path) {
+    if (state().savedFileSharer) state().savedFileSharer(path);
+}
+void setSavedFileSharer(std::function<void(const std::string&)> sharer) {
+    state().savedFileSharer = std::move(sharer);
+}
 
 RuntimePlatform platform() {
     return state().platform;

@@ -30,6 +30,17 @@ using VisibilityListenerId = int;
 VisibilityListenerId addVisibilityListener(std::function<void(bool visible)> listener);
 void removeVisibilityListener(VisibilityListenerId id);
 
+// Whether the platform has anything for the player to quit to (a browser page has not; the
+// backend says so at start). A new run can quit.
+bool canQuit();
+void setCanQuit(bool canQuit);
+
+// Hands a file the game has just saved for the player (a screenshot) to the platform: the
+// browser offers it as a download; elsewhere it stays where it was saved and only the
+// log says so. The backend installs the sharer; with none this does nothing.
+void shareSavedFile(const std::string& path);
+void setSavedFileSharer(std::function<void(const std::string&)> sharer);
+
 // Asks the frame loop to stop after the current frame.
 void quit();
 bool quitRequested();

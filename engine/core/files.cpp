@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -12,6 +13,11 @@
 namespace engine::files {
 namespace fs = std::filesystem;
 namespace {
+
+std::uint64_t& writtenCount() {
+    static std::uint64_t count = 0;
+    return count;
+}
 
 std::string reason(int code) {
     return std::generic_category().message(code);
@@ -158,6 +164,7 @@ bool tryWriteTextAtomic(const fs::path& file, std::string_view text, std::string
     fs::rename(temp, file, ec);
     if (ec) return fail("cannot replace it: " + ec.message());
     syncFolder(folder);
+    ++writtenCount();
     return true;
 }
 
@@ -251,6 +258,10 @@ bool move(const fs::path& from, const fs::path& to) {
     if (tryMove(from, to, error)) return true;
     log::error("engine::files::move(): " + error);
     return false;
+}
+
+std::uint64_t filesWritten() {
+    return writtenCount();
 }
 
 }  // namespace engine::files

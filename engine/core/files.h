@@ -2,6 +2,7 @@
 // Plain file helpers for the per-user folders: UTF-8 text read and write, exists, delete,
 // move. Writes are atomic: a temp file beside the target, flushed, then renamed over it.
 // Errors are reported on the log with the path and the reason; nothing throws.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,5 +34,9 @@ bool tryWriteTextAtomic(const std::filesystem::path& file, std::string_view text
 bool tryRemove(const std::filesystem::path& file, std::string& error);
 bool tryMove(const std::filesystem::path& from, const std::filesystem::path& to,
              std::string& error);
+
+// How many atomic writes have succeeded in this process: a platform whose files live in
+// memory until written through (the browser's persistent storage) syncs when it grows.
+std::uint64_t filesWritten();
 
 }  // namespace engine::files

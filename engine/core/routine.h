@@ -15,7 +15,7 @@
 // when its object is deactivated and when it is destroyed. Waiting allocates nothing.
 //
 // Do not write a routine as a lambda with captures: the captures die with the closure.
-#include <coroutine>
+#include "engine/core/coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <utility>

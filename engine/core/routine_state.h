@@ -1,6 +1,6 @@
 #pragma once
 // The scheduler's record of one started routine (shared by its nested steps).
-#include <coroutine>
+#include "engine/core/coroutine.h"
 #include <cstdint>
 
 #include "engine/core/routine.h"

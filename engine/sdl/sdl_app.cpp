@@ -18,6 +18,7 @@
 #include "engine/core/random.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/sdl/sdl_runtime.h"
+#include "engine/sdl/web_main_loop.h"
 
 #ifndef PT_INSTALL_DATADIR
 #define PT_INSTALL_DATADIR ""
@@ -79,6 +80,9 @@ int runApp(const Options& options, const AppHooks& hooks) {
         app::setPlatform(*options.platform);
     else
         app::setPlatform(platformOfThisBuild());
+#ifdef __EMSCRIPTEN__
+    web::applyPlatformRules();
+#endif
     if (!options.dataDir.empty()) paths::setDataDir(options.dataDir);
     if (!options.cacheDir.empty()) paths::setCacheDir(options.cacheDir);
 
@@ -116,6 +120,9 @@ int runApp(const Options& options, const AppHooks& hooks) {
     // A script's screen points must mean the same on every run: scripted runs neither
     // restore nor store the window's size and place.
     config.rememberWindow = !options.headless && !driver;
+#ifdef __EMSCRIPTEN__
+    config.rememberWindow = false;  // a page has no window to place: the canvas fills it
+#endif
     config.sizeGiven = options.sizeGiven;
     config.safeArea = options.safeArea;
     std::string error;
@@ -142,6 +149,10 @@ int runApp(const Options& options, const AppHooks& hooks) {
         });
 
     app::clearQuit();
+#ifdef __EMSCRIPTEN__
+    web::startMainLoop({std::move(runtime), std::move(driver), options.maxFrames, options.script});
+    return 0;  // the browser runs the frames from here on
+#endif
     std::uint64_t frames = 0;
     int code = 0;
     // One frame of the run: the script's input and checks around the engine's step.

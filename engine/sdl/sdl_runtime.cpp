@@ -12,8 +12,8 @@
 #include "engine/assets/json_scene_source.h"
 #include "engine/assets/resource_store.h"
 #include "engine/audio/audio_loaders.h"
-#include "engine/audio/background_audio_device.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/background_audio_device.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -188,7 +188,13 @@ bool SdlRuntime::openWindow(std::string& error, Failure& failure) {
         failure = Failure::Other;
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // In a browser page the accelerated renderer (WebGL) draws at the device's pixel ratio;
+    // SDL's software one would fill only part of a high-density canvas.
+    SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+#else
     SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+#endif
     if (!renderer) renderer = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
@@ -282,6 +288,15 @@ void SdlRuntime::assemble() {
     // first frame come up: opening it takes tens of milliseconds, and failing to (no sound
     // card) a hundred more. When it is done, an event wakes the loop to take it over.
     std::unique_ptr<AudioDevice> audioDevice;
+#ifdef __EMSCRIPTEN__
+    // A browser page has no threads: the page's audio opens here, at once.
+    if (!config_.headless) {
+        std::string error, note;
+        audioDevice = SdlAudioDevice::open(SdlAudioDevice::kStreamAfterSeconds, error, note);
+        if (!note.empty()) log::info(note);
+        if (!audioDevice) log::info("audio: no audio device; running silently");
+    }
+#else
     if (!config_.headless)
         audioDevice = std::make_unique<BackgroundAudioDevice>(
             [](std::string& error, std::string& note) -> std::unique_ptr<AudioDevice> {
@@ -292,6 +307,7 @@ void SdlRuntime::assemble() {
                 wake.type = SDL_USEREVENT;
                 SDL_PushEvent(&wake);
             });
+#endif
     auto& audio = e.addSubsystem(std::make_unique<AudioSystem>(std::move(audioDevice)));
     auto& ads = e.addSubsystem(std::make_unique<SimulatedAdsSdk>());
     render_ = &e.addSubsystem(std::make_unique<RenderSystem>(e, *device_));

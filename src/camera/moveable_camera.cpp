@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/core/object.h"
 #include "engine/input/input.h"
 
@@ -13,7 +14,7 @@ namespace {
 // The shortest text that reads back as the same float ("0.1", "-0.25", "1").
 std::string FloatText(float x) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x);
+    auto [end, ec] = engine::toChars(buf, buf + sizeof buf, x);
     if (ec != std::errc()) return std::to_string(x);
     return std::string(buf, end);
 }

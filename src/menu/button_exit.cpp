@@ -11,7 +11,9 @@ void ButtonExit::describe(engine::ClassBuilder<ButtonExit>& c) {
 
 void ButtonExit::OnAwake() {
     ConnectClickOfOwnButton(*this, &ButtonExit::OnButtonClick);
-    if (engine::app::platform() == engine::RuntimePlatform::IPhone) object().setActive(false);
+    // Nothing to exit to on an iPhone or in a browser page.
+    if (engine::app::platform() == engine::RuntimePlatform::IPhone || !engine::app::canQuit())
+        object().setActive(false);
 }
 
 void ButtonExit::OnButtonClick() {

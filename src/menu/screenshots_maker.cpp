@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -69,6 +70,7 @@ void ScreenshotsMaker::MakeScreenshot() {
     // The render system reports a capture that fails; success is what gets announced.
     if (!render->saveScreenshot(file, superSize < 1 ? 1 : superSize)) return;
     engine::log::info("Screenshot saved to " + file);
+    engine::app::shareSavedFile(file);
     PlayShutterSound();
 }
 

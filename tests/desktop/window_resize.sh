@@ -3,10 +3,10 @@
 # x11 driver) on a private Xvfb server, resized by `xdotool windowsize` through portrait and
 # landscape shapes, first on the menu, then in a puzzle opened from it:
 #   window_resize.sh APP SOURCE_DIR
-# The game runs a script that writes a state dump every 4 s; after each dump this script
-# resizes the window to the next shape, and window_resize_check.cmake checks that the next
-# dump has the new size with every button inside the window, the safe area and clear of the
-# banner, none overlapping, the menu in the placement the shape asks for (title across the
+# The game runs a script that writes a state dump every second; after each resize this
+# script takes the first dump that shows the new size (the puzzle is opened by a real click
+# on a thumbnail), and window_resize_check.cmake checks that dump: every button inside the
+# window, the safe area and clear of the banner, none overlapping, the menu in the placement the shape asks for (title across the
 # top in portrait, in a column at the left in landscape) and the puzzle's tiles in the room
 # between the top bar and the banner.
 # Exits 77 (skipped) when Xvfb or xdotool is not installed.
@@ -72,19 +72,13 @@ wait_for() {
     return 1
 }
 
-# The game's script: a dump every 4 s, the puzzle opened after the menu's shapes.
+# The game's script: a state dump every second (dumps/0.json, 1.json, ...) for a minute.
 {
     echo "wait 1s"
-    for i in "${!sizes[@]}"; do
-        if [ "$i" -eq "${#menu_sizes[@]}" ]; then
-            echo 'click "Canvas/Safe/ThumbnailsView/Thumbnails/ThumbnailButton(Clone)[0]"'
-            echo "wait 1s"
-            echo "expect scene GameRotateTiles"
-        fi
-        [ "$i" -gt 0 ] && echo "wait 4s"
-        echo "dump dumps/$i.json"
+    for k in $(seq 0 59); do
+        echo "dump dumps/$k.json"
+        echo "wait 1s"
     done
-    echo "quit"
 } >"$work/resize.play"
 
 Xvfb -displayfd 3 -screen 0 2000x1500x24 -nolisten tcp 3>"$work/display" \
@@ -107,30 +101,58 @@ find_window() {
 }
 wait_for 15 find_window || fail "no visible window named \"Picture Tiles\" on $DISPLAY: $(cat "$work/game.out")"
 
+# dump_at W H SCENE: waits for the first dump not yet looked at that shows a W x H screen
+# in SCENE (the window takes a moment to follow), and sets $dump to it.
+seen=-1
+dump=
+dump_at() {
+    local k=$((seen + 1)) deadline=$((SECONDS + 20))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        local f=$work/run/dumps/$k.json
+        if [ -s "$f" ]; then
+            seen=$k
+            local flat
+            flat=$(tr -d ' \n' <"$f")
+            if [[ $flat == *"\"Screen\":{\"size\":[$1.0,$2.0]}"* && $flat == *"\"scene\":\"$3\""* ]]; then
+                dump=$f
+                return 0
+            fi
+            k=$((k + 1))
+        else
+            sleep 0.1
+        fi
+    done
+    return 1
+}
+
 for i in "${!sizes[@]}"; do
-    dump=$work/run/dumps/$i.json
-    dump_written() { [ -s "$dump" ]; }
-    wait_for 20 dump_written || fail "no dump $i (at ${sizes[$i]}): $(cat "$work/game.out")"
-    # The next shape at once (the dumps come 4 s apart), then the check of this one.
-    next=$((i + 1))
-    if [ "$next" -lt "${#sizes[@]}" ]; then
-        xdotool windowsize "$window" "${sizes[$next]%x*}" "${sizes[$next]#*x}" ||
-            fail "xdotool could not resize the window to ${sizes[$next]}"
-        resized() {
-            xdotool getwindowgeometry "$window" 2>/dev/null | grep -q "Geometry: ${sizes[$next]}\$"
-        }
-        wait_for 3 resized || fail "the X server did not resize the window to ${sizes[$next]}"
-    fi
     w=${sizes[$i]%x*}
     h=${sizes[$i]#*x}
-    cmake -DDUMP="$dump" -DW="$w" -DH="$h" -P "$check" || fail "dump $i failed its check"
+    if [ "$i" -eq "${#menu_sizes[@]}" ]; then
+        # Into the puzzle by a real click on the first thumbnail, where the last menu dump
+        # put it (before the window takes the next shape).
+        read -r tx ty <<<"$thumb"
+        xdotool mousemove --window "$window" "$tx" "$ty" click 1 ||
+            fail "xdotool could not click the thumbnail"
+    fi
+    if [ "$i" -gt 0 ]; then
+        xdotool windowsize "$window" "$w" "$h" ||
+            fail "xdotool could not resize the window to ${sizes[$i]}"
+        resized() {
+            xdotool getwindowgeometry "$window" 2>/dev/null | grep -q "Geometry: ${sizes[$i]}\$"
+        }
+        wait_for 3 resized || fail "the X server did not resize the window to ${sizes[$i]}"
+    fi
+    scene=Menu
+    [ "$i" -ge "${#menu_sizes[@]}" ] && scene=GameRotateTiles
+    dump_at "$w" "$h" "$scene" || fail "no dump of $scene at ${sizes[$i]} within 20 s"
+    out=$(cmake -DDUMP="$dump" -DW="$w" -DH="$h" -P "$check" 2>&1) || fail "$out"
+    echo "$out"
+    thumb=$(printf '%s\n' "$out" | sed -n 's/^-- thumbnail //p')
 done
 
-game_gone() { ! kill -0 "$game_pid" 2>/dev/null; }
-wait_for 10 game_gone || fail "the game did not quit at the end of its script"
-wait "$game_pid"
-code=$?
+kill "$game_pid" 2>/dev/null
+wait "$game_pid" 2>/dev/null
 game_pid=
-[ "$code" -eq 0 ] || fail "the game ended with exit code $code: $(cat "$work/game.out")"
 if grep -F "[error]" "$log" >/dev/null; then fail "the game logged errors"; fi
 exit 0

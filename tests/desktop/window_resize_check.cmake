@@ -7,6 +7,7 @@
 #   top of a column at the left in landscape, as the window's shape asks;
 # - in a puzzle, every tile's sprites lie in the window, above the banner and below the
 #   top bar.
+# On the menu it also prints "thumbnail X Y": the centre of the first thumbnail, to click.
 # Screen rects in the dump are [x, y, w, h] in window pixels, origin top-left.
 file(READ "${DUMP}" dump)
 
@@ -84,6 +85,7 @@ function(walk)
   set(sprites "${sprites}" PARENT_SCOPE)
   set(bar_bottom "${bar_bottom}" PARENT_SCOPE)
   set(title "${title}" PARENT_SCOPE)
+  set(thumb "${thumb}" PARENT_SCOPE)
 endfunction()
 function(rect_of out)
   string(JSON r ERROR_VARIABLE error GET "${dump}" ${ARGN} screenRect)
@@ -138,6 +140,9 @@ function(visit)
   if(is_sprite AND rect)
     list(APPEND sprites "${path}|${packed}")
   endif()
+  if(path MATCHES "/ThumbnailButton\\(Clone\\)<0>$")
+    set(thumb "${packed}")
+  endif()
   if(path STREQUAL "Canvas/Safe/Title")
     set(title "${packed}")
   endif()
@@ -146,6 +151,7 @@ function(visit)
   set(sprites "${sprites}" PARENT_SCOPE)
   set(bar_bottom "${bar_bottom}" PARENT_SCOPE)
   set(title "${title}" PARENT_SCOPE)
+  set(thumb "${thumb}" PARENT_SCOPE)
 endfunction()
 
 string(JSON top LENGTH "${dump}" objects)
@@ -270,3 +276,14 @@ elseif(scene MATCHES "^Game")
   endforeach()
 endif()
 message(STATUS "${DUMP}: ${scene} at ${W}x${H}: ${count} buttons in place")
+# Where a click opens the first picture (whole window pixels), for the caller.
+if(thumb)
+  string(REPLACE "," ";" thumb "${thumb}")
+  list(GET thumb 0 tx)
+  list(GET thumb 1 ty)
+  list(GET thumb 2 tw)
+  list(GET thumb 3 th)
+  math(EXPR cx "(${tx} + ${tw} / 2) / 100")
+  math(EXPR cy "(${ty} + ${th} / 2) / 100")
+  message(STATUS "thumbnail ${cx} ${cy}")
+endif()

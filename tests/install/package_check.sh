@@ -59,7 +59,7 @@ for path in ./usr/games/picture-tiles \
             ./usr/share/picture-tiles/scenes/Menu.json \
             ./usr/share/picture-tiles/scenes/.index \
             ./usr/share/picture-tiles/resources/Portraits/Pictures/0.png \
-            ./usr/share/picture-tiles/resources/Music/track0.wav \
+            ./usr/share/picture-tiles/resources/Music/track0.ogg \
             ./usr/share/picture-tiles/resources/Icon/picture-tiles.png \
             ./usr/share/applications/picture-tiles.desktop \
             ./usr/share/icons/hicolor/64x64/apps/picture-tiles.png \

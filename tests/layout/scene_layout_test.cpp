@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -217,7 +218,12 @@ void SceneLayoutTest::CheckUi() {
     EXPECT_GE(boxes.size(), 2u);
     EXPECT_GE(texts, 3);
     if (std::string(GetParam().scene.scene) == "Menu") {
-        EXPECT_EQ(scrolled.size(), 13u) << "every thumbnail, in its scroll view";
+        size_t pictures = 0;
+        for (const auto& f : std::filesystem::directory_iterator(
+                 std::filesystem::path(PT_ASSETS_DIR) / "resources/Portraits/Thumbnails"))
+            pictures += f.path().extension() == ".png";
+        EXPECT_GT(pictures, 0u);
+        EXPECT_EQ(scrolled.size(), pictures) << "every thumbnail, in its scroll view";
     }
     for (size_t i = 0; i < boxes.size(); ++i)
         for (size_t j = i + 1; j < boxes.size(); ++j)

@@ -4,6 +4,7 @@
 // sounds and music are well-formed, audible WAV files of sensible length.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <array>
@@ -282,6 +283,30 @@ std::optional<WavInfo> ReadWav(const fs::path& path) {
     return info;
 }
 
+// An Ogg Vorbis file decoded whole to 16-bit samples (format 1, as PCM), or nothing.
+std::optional<WavInfo> ReadOggVorbis(const fs::path& path) {
+    OggVorbis_File file;
+    if (ov_fopen(path.string().c_str(), &file) != 0) return std::nullopt;
+    WavInfo out;
+    const vorbis_info* info = ov_info(&file, -1);
+    out.format = 1;
+    out.channels = info->channels;
+    out.sampleRate = static_cast<int>(info->rate);
+    out.bitsPerSample = 16;
+    char buffer[8192];
+    int section = 0;
+    for (long n; (n = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section)) != 0;) {
+        if (n < 0) {
+            ov_clear(&file);
+            return std::nullopt;
+        }
+        const auto* samples = reinterpret_cast<const std::int16_t*>(buffer);
+        out.samples.insert(out.samples.end(), samples, samples + n / 2);
+    }
+    ov_clear(&file);
+    return out;
+}
+
 struct SoundCase {
     const char* file;
     double minSeconds;
@@ -298,12 +323,17 @@ TEST(GeneratedSounds, AreAudible16BitPcmOfTheExpectedLength) {
     static_assert(PT_MUSIC_TRACK_COUNT >= 3, "the game needs at least three music tracks");
     std::vector<std::string> tracks;
     for (int i = 0; i < PT_MUSIC_TRACK_COUNT; ++i)
-        tracks.push_back("Music/track" + std::to_string(i) + ".wav");
-    for (const std::string& t : tracks) cases.push_back({t.c_str(), 60.0, 180.0, 30000});
+        tracks.push_back("Music/track" + std::to_string(i) + ".ogg");
+    // Music is Ogg Vorbis, normalised below full scale; the lossy coding may overshoot the
+    // normalised peak a little but must never clip.
+    for (const std::string& t : tracks) cases.push_back({t.c_str(), 60.0, 180.0, 32000});
     for (const SoundCase& c : cases) {
         fs::path path = kResources / c.file;
-        std::optional<WavInfo> wav = ReadWav(path);
-        ASSERT_TRUE(wav) << "not a RIFF/WAVE file with fmt and data chunks: " << path;
+        const bool ogg = path.extension() == ".ogg";
+        std::optional<WavInfo> wav = ogg ? ReadOggVorbis(path) : ReadWav(path);
+        ASSERT_TRUE(wav) << (ogg ? "not an Ogg Vorbis file: "
+                                 : "not a RIFF/WAVE file with fmt and data chunks: ")
+                         << path;
         EXPECT_EQ(wav->format, 1) << path << " is not PCM";
         EXPECT_EQ(wav->bitsPerSample, 16) << path;
         ASSERT_GE(wav->channels, 1) << path;

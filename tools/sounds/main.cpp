@@ -1,9 +1,10 @@
-// Writes the game's sounds and music as mono 16-bit PCM WAV files.
+// Writes the game's sounds as mono 16-bit PCM WAV files and its music as mono Ogg Vorbis
+// (two minutes of music as WAV would make a browser's first download five times larger).
 //
 //   sound_generator --out DIR
 //
 // Files: DIR/resources/Sounds/{turn,swap,victory,shutter,click}.wav (44.1 kHz),
-//        DIR/resources/Music/trackN.wav (22.05 kHz, about two minutes each).
+//        DIR/resources/Music/trackN.ogg (22.05 kHz, about two minutes each).
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -12,7 +13,14 @@
 
 #include "effects.h"
 #include "music.h"
+#include "ogg_writer.h"
 #include "wav_writer.h"
+
+namespace {
+// Vorbis VBR quality of the music: about 45 kbit/s, no audible loss on these synthesised
+// tunes.
+constexpr float kMusicQuality = 0.3f;
+}  // namespace
 
 int main(int argc, char** argv) {
     try {
@@ -50,8 +58,8 @@ int main(int argc, char** argv) {
         const auto& tunes = sounds::TuneDesigns();
         for (size_t i = 0; i < tunes.size(); ++i) {
             sounds::Track t = sounds::RenderTune(tunes[i]);
-            sounds::WriteWav((musicDir / ("track" + std::to_string(i) + ".wav")).string(),
-                             t.samples, t.rate);
+            sounds::WriteOggVorbis((musicDir / ("track" + std::to_string(i) + ".ogg")).string(),
+                                   t.samples, t.rate, kMusicQuality);
         }
         return EXIT_SUCCESS;
     } catch (const std::exception& e) {
