@@ -306,6 +306,9 @@ void SdlRuntime::assemble() {
                 SDL_Event wake{};
                 wake.type = SDL_USEREVENT;
                 SDL_PushEvent(&wake);
+                // This is the last SDL call of a thread SDL did not start: free the
+                // per-thread error buffer SDL gave it, which SDL frees only for its own.
+                SDL_TLSCleanup();
             });
 #endif
     auto& audio = e.addSubsystem(std::make_unique<AudioSystem>(std::move(audioDevice)));
