@@ -10,12 +10,8 @@ CMAKE_FLAGS ?=
 # The project's own sources, for clang-format and clang-tidy.
 SOURCE_DIRS := app src engine tools tests bench
 
-<<<<<<< Updated upstream
 .PHONY: web web-run deps-web
-.PHONY: deps deps-game deps-test build run test test-fast test-asan bench clean package \
-=======
 .PHONY: deps deps-game deps-test build run test test-fast test-asan test-release bench clean package \
->>>>>>> Stashed changes
         format format-check lint
 
 deps:
@@ -163,10 +159,6 @@ endif
 	@echo "lint: no findings"
 
 clean:
-<<<<<<< Updated upstream
-	rm -rf $(BUILD) $(ASAN_BUILD) $(PACKAGE_BUILD) $(WEB_BUILD) $(FUZZ_BUILD)
-=======
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(PACKAGE_BUILD) $(FUZZ_BUILD)
->>>>>>> Stashed changes
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(PACKAGE_BUILD) $(WEB_BUILD) $(FUZZ_BUILD)
 
 include mk/reliability.mk
