@@ -69,7 +69,8 @@ int runSoak(const SoakConfig& config) {
         const size_t inMenu = InvariantChecker::liveObjects(harness.engine());
         if (visit == 0) {
             menuObjects = inMenu;
-            const engine::Object* thumbnails = harness.engine().find("Canvas/Thumbnails");
+            // The same grid the driver taps, so a moved menu cannot shrink the count to 0.
+            const engine::Object* thumbnails = driver.thumbnails();
             pictures = thumbnails ? thumbnails->childCount() : 0;
         }
         if (inMenu != menuObjects) {
