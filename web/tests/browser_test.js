@@ -220,7 +220,9 @@ test('a rotate game is solved by tapping the screen', { timeout: 120000 }, async
     for (const tile of tiles) {
       const facing = tile.components.find((c) => c.class === 'Tile').fields.facing;
       const turns = (4 - Number(facing.split('_')[1]) / 90) % 4;
-      const at = centre(tile.screenRect);
+      // The tile's picture piece is what shows on the screen (and carries the rect).
+      const piece = (tile.children || []).find((c) => c.screenRect && c.name.startsWith('TilePiece'));
+      const at = centre((piece || tile).screenRect);
       for (let i = 0; i < turns; ++i) {
         await page.touchscreen.tap(at.x, at.y);
         // A tap during a turn is dropped: wait for the turn to end.
