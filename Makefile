@@ -5,12 +5,13 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 WEB_BUILD ?= build-web
 PACKAGE_BUILD ?= build-package
+RELEASE_BUILD ?= build-release
 CMAKE_FLAGS ?=
 # The project's own sources, for clang-format and clang-tidy.
 SOURCE_DIRS := app src engine tools tests bench
 
 .PHONY: web web-run deps-web
-.PHONY: deps deps-game deps-test build run test test-fast test-asan bench clean package \
+.PHONY: deps deps-game deps-test build run test test-fast test-asan test-release bench clean package \
         format format-check lint
 
 deps:
@@ -77,9 +78,16 @@ test-asan: deps-test
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-# Every test, once in an optimised build and once under AddressSanitizer + UBSan, and
-# every fuzzer for a minute (mk/reliability.mk).
-test: test-fast test-asan test-fuzz
+# The whole tree (the game, the tests and the benchmarks) as a release build, built only:
+# GCC warns at -O3 of things it does not see at -O2, and every build type builds with -Werror.
+test-release: deps-test
+	cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DPT_TESTS=ON \
+	      -DPT_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+
+# Every test, once in an optimised build and once under AddressSanitizer + UBSan, every
+# fuzzer for a minute (mk/reliability.mk), and the release build of the whole tree.
+test: test-fast test-asan test-fuzz test-release
 
 # Every benchmark of bench/, then one table of the results with the ratio of each
 # benchmark to its baseline (pairs in cmake/bench_baselines.txt). bench_startup_baseline
@@ -151,6 +159,6 @@ endif
 	@echo "lint: no findings"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(PACKAGE_BUILD) $(WEB_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(PACKAGE_BUILD) $(WEB_BUILD) $(FUZZ_BUILD)
 
 include mk/reliability.mk

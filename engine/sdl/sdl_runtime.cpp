@@ -22,6 +22,7 @@
 #include "engine/physics/physics_2d.h"
 #include "engine/render/render_loaders.h"
 #include "engine/render/render_system.h"
+#include "engine/sdl/heap_policy.h"
 #include "engine/sdl/sdl_audio_device.h"
 #include "engine/sdl/sdl_file_reader.h"
 #include "engine/sdl/sdl_input.h"
@@ -108,6 +109,7 @@ SdlRuntime::SdlRuntime(const RuntimeConfig& config) : config_(config) {}
 std::unique_ptr<SdlRuntime> SdlRuntime::create(const RuntimeConfig& config, std::string& error,
                                                Failure& failure) {
     failure = Failure::None;
+    pinLargeBlocksToOwnMappings();
     std::unique_ptr<SdlRuntime> rt(new SdlRuntime(config));
     if (!rt->start(error, failure)) return nullptr;
     return rt;
@@ -304,6 +306,9 @@ void SdlRuntime::assemble() {
                 SDL_Event wake{};
                 wake.type = SDL_USEREVENT;
                 SDL_PushEvent(&wake);
+                // This is the last SDL call of a thread SDL did not start: free the
+                // per-thread error buffer SDL gave it, which SDL frees only for its own.
+                SDL_TLSCleanup();
             });
 #endif
     auto& audio = e.addSubsystem(std::make_unique<AudioSystem>(std::move(audioDevice)));

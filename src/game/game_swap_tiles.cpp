@@ -216,6 +216,11 @@ void GameSwapTiles::SwapSprites(engine::SpriteRenderer& s1, engine::SpriteRender
     const glm::vec3 b = GetClippedSpritePosition(s2);
     SetClippedSpritePosition(s1, b);
     SetClippedSpritePosition(s2, a);
+    // A piece that a touch has picked up can be swapped by a tap of another touch (one whose
+    // touch-up ended over the UI goes unheard): it goes back to its new place, not to the
+    // one it was picked up from, which is now the other piece's.
+    if (draggedSprite.get() == &s1) initialDraggedSpritePos = b;
+    if (draggedSprite.get() == &s2) initialDraggedSpritePos = a;
     Audio::Sound::Play(audioSource.get(), audioSwapTile, 1.0f);
     ReportSwap(s1, s2);
 }

@@ -115,7 +115,8 @@ while read -r index columns rows degrees; do
     turns=$(((4 - degrees / 90) % 4))
     for _ in $(seq 1 "$turns"); do
         press space
-        sleep 0.3  # a quarter turn takes 0.15 s; a key during it is dropped
+        sleep 0.6  # a quarter turn takes 0.15 s of game time; a key during it is dropped, and a
+                   # loaded machine draws fewer frames a second
         expected=$((expected + 1))
     done
 done <<<"$tiles"

@@ -290,6 +290,63 @@ void checkSwapPuzzle(engine::Engine& engine, std::vector<std::string>& out) {
     }
 }
 
+// ------------------------------------------------------------------------ victory
+
+namespace {
+
+// Whether the swap puzzle's record puts every piece in its own bucket: bucket i and piece i
+// make tile i (both lists are in tile order), so a solved record pairs equal indexes.
+bool swapBoardSolved(const engine::Component& game) {
+    const std::vector<engine::Component*> buckets = readComponents(game, "buckets");
+    const std::vector<engine::Component*> pieces = readComponents(game, "sprites");
+    const engine::Value v = readField(game, "curPlacement");
+    const engine::ValueArray* placements = v.as<engine::ValueArray>();
+    if (!placements || placements->size() != buckets.size() || buckets.size() != pieces.size())
+        return false;
+    for (const engine::Value& entry : *placements) {
+        const engine::ValueArray* pair = entry.as<engine::ValueArray>();
+        const auto* b =
+            pair && pair->size() == 2 ? (*pair)[0].as<engine::Ref<engine::Component>>() : nullptr;
+        const auto* p =
+            pair && pair->size() == 2 ? (*pair)[1].as<engine::Ref<engine::Component>>() : nullptr;
+        if (!b || !p || !b->get() || indexOf(buckets, b->get()) != indexOf(pieces, p->get()))
+            return false;
+    }
+    return true;
+}
+
+bool rotateBoardSolved(const engine::Component& game) {
+    for (const engine::Component* tile : readComponents(game, "tiles"))
+        if (!tile || readInt(*tile, "facing", -1) != 0) return false;
+    return true;
+}
+
+void compareVictory(const engine::Component& game, const char* cls, bool solved,
+                    std::vector<std::string>& out) {
+    const bool won = readBool(game, "isRoundWon");
+    if (solved && !won)
+        out.push_back(std::string(cls) +
+                      ": the board is solved and has settled, but isRoundWon is false (a "
+                      "missed victory)");
+    if (!solved && won)
+        out.push_back(std::string(cls) +
+                      ": isRoundWon is true, but the board is not solved (a false victory)");
+}
+
+}  // namespace
+
+void checkVictory(engine::Engine& engine, std::vector<std::string>& out) {
+    // Only once the board has settled: no turn running and no slide of the tiles together
+    // (a game restarted during the slide keeps sliding), so that the game has had its
+    // chance to test the board.
+    for (engine::Component* game : findComponents(engine, "GameRotateTiles"))
+        if (!readBool(*game, "isRotating") && !readBool(*game, "isAnimationInProgress"))
+            compareVictory(*game, "GameRotateTiles", rotateBoardSolved(*game), out);
+    for (engine::Component* game : findComponents(engine, "GameSwapTiles"))
+        if (!readBool(*game, "isAnimationInProgress"))
+            compareVictory(*game, "GameSwapTiles", swapBoardSolved(*game), out);
+}
+
 // ------------------------------------------------------------------------ the rest
 
 void checkSingletons(engine::Engine& engine, std::vector<std::string>& out) {
@@ -359,6 +416,7 @@ std::string countsText(const std::vector<size_t>& hub, size_t music, size_t soun
 void InvariantChecker::checkState(engine::Engine& engine, std::vector<std::string>& out) {
     checkRotatePuzzle(engine, out);
     checkSwapPuzzle(engine, out);
+    checkVictory(engine, out);
     checkSingletons(engine, out);
     checkTransformsFinite(engine, out);
     for (std::string& p : probe_.takeProblems()) out.push_back(std::move(p));

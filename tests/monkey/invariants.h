@@ -7,6 +7,9 @@
 //     (its world position plus the slot offset), the dragged piece excepted; the game's
 //     record of placements names every bucket and every piece once and agrees with where
 //     the pieces rest; no piece but the selected one is tinted;
+//   - once a board has settled (no turn, no slide), the game's isRoundWon says whether the
+//     board is solved: every tile of the rotate puzzle facing 0, every piece of the swap
+//     puzzle in its own bucket;
 //   - exactly one music player, one ads controller and one screenshot maker;
 //   - no handler list grows: the touch hub's events and the audio switches' callback lists
 //     keep, for as long as a scene lives and across every load of the same scene, the
@@ -99,6 +102,7 @@ private:
 // The broken invariants of the rotate and swap puzzles of the loaded scene, if any.
 void checkRotatePuzzle(engine::Engine& engine, std::vector<std::string>& out);
 void checkSwapPuzzle(engine::Engine& engine, std::vector<std::string>& out);
+void checkVictory(engine::Engine& engine, std::vector<std::string>& out);
 void checkSingletons(engine::Engine& engine, std::vector<std::string>& out);
 void checkTransformsFinite(engine::Engine& engine, std::vector<std::string>& out);
 

@@ -85,6 +85,10 @@ engine::Component* PuzzleDriver::game(Puzzle puzzle) {
     return findComponent(engine(), puzzleScene(puzzle));
 }
 
+engine::Object* PuzzleDriver::thumbnails() {
+    return engine().find("Canvas/Safe/ThumbnailsView/Thumbnails");
+}
+
 bool PuzzleDriver::enterPuzzle(Puzzle puzzle, glm::ivec2 grid, int thumbnail, std::string& error) {
     if (engine().sceneName() != "Menu") {
         error = "not in the menu but in " + engine().sceneName();
@@ -108,7 +112,7 @@ bool PuzzleDriver::enterPuzzle(Puzzle puzzle, glm::ivec2 grid, int thumbnail, st
         error = "the menu offers no \"" + pieces + "\"";
         return false;
     }
-    engine::Object* thumbnails = engine().find("Canvas/Safe/ThumbnailsView/Thumbnails");
+    engine::Object* thumbnails = this->thumbnails();
     if (!thumbnails || thumbnails->childCount() == 0) {
         error = "the menu shows no thumbnails";
         return false;

@@ -16,6 +16,7 @@
 namespace engine {
 class Component;
 class Engine;
+class Object;
 }  // namespace engine
 
 namespace monkey {
@@ -38,6 +39,8 @@ public:
     bool enterPuzzle(Puzzle puzzle, glm::ivec2 grid, int thumbnail, std::string& error);
     // The back button, until the menu is loaded.
     bool backToMenu(std::string& error);
+    // In the menu: the grid of thumbnails that enterPuzzle taps, or nullptr.
+    engine::Object* thumbnails();
     // Plays the current game to its victory and (unless told not to) waits for the tiles to
     // close up.
     bool solve(Puzzle puzzle, std::string& error, bool waitForTheSlide = true);

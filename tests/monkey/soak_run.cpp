@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "tests/monkey/crash_context.h"
 #include "tests/monkey/game_harness.h"
 #include "tests/monkey/invariants.h"
@@ -62,10 +63,16 @@ int runSoak(const SoakConfig& config) {
 
     std::vector<Sample> samples;
     size_t menuObjects = 0;
+    size_t pictures = 0;  // thumbnails the menu offers: each visit takes the next one
     int games = 0;
     for (int visit = 0; games < config.games; ++visit) {
         const size_t inMenu = InvariantChecker::liveObjects(harness.engine());
-        if (visit == 0) menuObjects = inMenu;
+        if (visit == 0) {
+            menuObjects = inMenu;
+            // The same grid the driver taps, so a moved menu cannot shrink the count to 0.
+            const engine::Object* thumbnails = driver.thumbnails();
+            pictures = thumbnails ? thumbnails->childCount() : 0;
+        }
         if (inMenu != menuObjects) {
             error = "the menu came back with " + std::to_string(inMenu) + " live objects, " +
                     std::to_string(menuObjects) + " the first time";
@@ -102,9 +109,15 @@ int runSoak(const SoakConfig& config) {
         if (!driver.backToMenu(error)) return failed(games);
     }
 
-    const int baselineGame = config.baselineGame > 0
-                                 ? config.baselineGame
-                                 : (config.games >= 400 ? 200 : std::max(1, config.games / 2));
+    // The baseline is taken once every picture has been played (the peak resident size
+    // grows the first time a larger picture is decoded: that is no growth of what the game
+    // keeps), when the run goes on long enough after that; else at game 200, or in the
+    // middle of a short run.
+    const int cycle = static_cast<int>(pictures) * config.gamesPerVisit;
+    const int baselineGame = config.baselineGame > 0                          ? config.baselineGame
+                             : cycle > 0 && config.games >= cycle + cycle / 4 ? cycle
+                             : config.games >= 400                            ? 200
+                                                   : std::max(1, config.games / 2);
     const Sample* base = nullptr;
     for (const Sample& s : samples)
         if (s.games >= baselineGame) {

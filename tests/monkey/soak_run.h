@@ -27,7 +27,10 @@ struct SoakConfig {
     glm::ivec2 size{135, 240};
     std::string assetsDir;  // empty: the build's assets folder
     std::uint64_t seed = 1;
-    int baselineGame = 0;     // 0: the 200th game, or the middle one for shorter runs
+    // 0: the end of the first round of the menu's pictures (each visit takes the next one)
+    // when the run goes on for a quarter of a round after it; else the 200th game, or the
+    // middle one for shorter runs.
+    int baselineGame = 0;
     double maxGrowth = 0.01;  // 1 %
     bool checkMemory = true;  // off under the address sanitizer, whose quarantine grows
 };

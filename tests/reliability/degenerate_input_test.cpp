@@ -12,6 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/sdl/sdl_render_device.h"
+#include "src/input/touch_screen.h"
 #include "tests/monkey/field_access.h"
 #include "tests/reliability/game_fixture.h"
 
@@ -309,9 +310,36 @@ TEST_F(SwapTapsAfterARestartDuringTheSlide, SwapAtOnceAndKeepEveryPieceOnItsSlot
             EXPECT_EQ(monkey::readComponent(game, "selectedSprite"), nullptr);
         }
     }
-    ASSERT_TRUE(driver->runUntil([&] { return !monkey::readBool(game, "isAnimationInProgress"); },
-                                 600));
+    ASSERT_TRUE(
+        driver->runUntil([&] { return !monkey::readBool(game, "isAnimationInProgress"); }, 600));
     driver->frames(2);
+    EXPECT_THAT(brokenInvariants(), IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Found by the monkey (seed 5, event 30840 of a full-size run): a touch picks a piece up and
+// ends over a UI element, so the game hears its touch-down and its tap but no touch-up; the
+// tap swaps that piece with the selected one; the next touch-down put the picked-up piece
+// back where it was picked up, onto the other piece's slot: two pieces in one bucket.
+using APickedUpPieceSwappedByATap = DegenerateInput;
+
+TEST_F(APickedUpPieceSwappedByATap, GoesBackToItsNewSlot) {
+    ASSERT_TRUE(start());
+    enter(Puzzle::Swap, {3, 3});
+    engine::Component& game = *driver->game(Puzzle::Swap);
+    auto* hub = engine::Object::as<TouchScreen>(*monkey::findComponent(engine(), "TouchScreen"));
+    ASSERT_NE(hub, nullptr);
+    const auto pieces = monkey::readComponents(game, "sprites");
+    const glm::vec2 x = screenOf(*pieces[0]), y = screenOf(*pieces[1]);
+    hub->OnTapEvent.Raise(glm::vec3(y, 0));        // selects y
+    hub->OnTouchDownEvent.Raise(glm::vec3(x, 0));  // picks x up; its touch-up is never heard
+    hub->OnTapEvent.Raise(glm::vec3(x, 0));        // swaps x and y
+    ASSERT_EQ(monkey::readComponent(game, "selectedSprite"), nullptr);
+    hub->OnTouchDownEvent.Raise(glm::vec3(y, 0));  // another touch: x goes back to its slot
+    driver->frames(1);
     EXPECT_THAT(brokenInvariants(), IsEmpty());
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/render/sprite_renderer.h"
 #include "src/game/game_swap_tiles.h"
+#include "src/game/tile.h"
 #include "src/input/touch_screen.h"
 #include "tests/monkey/field_access.h"
 #include "tests/reliability/game_fixture.h"
@@ -76,6 +77,33 @@ TEST_F(InvariantChecks, APlacementRecordThatDisagreesWithTheBoard) {
     b.sprite = a.sprite;
     EXPECT_THAT(brokenInvariants(), Contains(HasSubstr("times")));
     b.sprite = kept;
+}
+
+TEST_F(InvariantChecks, ARotateBoardSolvedBehindTheGamesBackIsAMissedVictory) {
+    enter(Puzzle::Rotate);
+    for (engine::Component* c : monkey::readComponents(game(Puzzle::Rotate), "tiles"))
+        engine::Object::as<Games::Tile>(*c)->SetCurFacing(Games::Tile::Facing::ANGLE_0);
+    EXPECT_THAT(brokenInvariants(), Contains(HasSubstr("GameRotateTiles: the board is solved")));
+}
+
+TEST_F(InvariantChecks, ASwapBoardSolvedOrUnsolvedBehindTheGamesBack) {
+    enter(Puzzle::Swap);
+    auto* swap = engine::Object::as<Games::SwapTiles::GameSwapTiles>(game(Puzzle::Swap));
+    ASSERT_NE(swap, nullptr);
+    // Every piece moved into its own bucket without a victory test: a missed victory.
+    for (size_t i = 0; i < swap->Sprites().size(); ++i)
+        swap->AttemptToPutSpriteIntoBucket(*swap->Sprites()[i], *swap->Buckets()[i]);
+    EXPECT_THAT(brokenInvariants(),
+                Contains(HasSubstr("GameSwapTiles: the board is solved and has settled")));
+    // Won and settled, then two pieces swapped: a victory the board no longer shows.
+    swap->OnObjectTapped(swap->Buckets()[0]->object());  // a tap that tests the board
+    driver->frames(120);                                 // the tiles slide together
+    std::string error;
+    ASSERT_TRUE(driver->waitForEffectsToEnd(error)) << error;
+    ASSERT_TRUE(monkey::readBool(*swap, "isRoundWon"));
+    ASSERT_THAT(brokenInvariants(), IsEmpty());
+    swap->SwapSprites(*swap->Sprites()[0], *swap->Sprites()[1]);
+    EXPECT_THAT(brokenInvariants(), Contains(HasSubstr("but the board is not solved")));
 }
 
 TEST_F(InvariantChecks, AHandlerListThatGrows) {
