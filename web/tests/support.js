@@ -100,3 +100,5 @@ module.exports = {
   SOURCE, BUILD, PHONE, useBrowser, theBrowser, address, newPage, waitForFirstFrame, state,
   walk, fieldsOf, objectAt, findByName, centre,
 };
+// For a test that needs a browser of its own (other switches than the shared one's).
+module.exports.CHROMIUM = CHROMIUM;
