@@ -78,7 +78,7 @@ void GUIMenu::update() {
 }
 
 void GUIMenu::BuildThemesList() {
-    themes = {Theme{"Portraits", TABLE_SIZES_1X1}};
+    themes = Themes();
 }
 
 void GUIMenu::SelectTheme(int themeID) {
