@@ -118,6 +118,7 @@ void animationFrame(void* arg) {
 
 void applyPlatformRules() {
     app::setCanQuit(false);
+    // A screenshot is offered as a download and removed from the page's files.
     app::setSavedFileSharer([](const std::string& path) {
         EM_ASM(
             {
@@ -132,6 +133,9 @@ void applyPlatformRules() {
                 document.body.appendChild(link);
                 link.click();
                 link.remove();
+                // The download is the player's copy: the browser's storage, which no one
+                // can browse, keeps no second one of every screenshot.
+                FS.unlink(path);
                 setTimeout(
                     function() { URL.revokeObjectURL(link.href); }, 10000);
             },
