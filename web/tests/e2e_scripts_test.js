@@ -17,14 +17,14 @@ useBrowser();
 
 // The comment block at the top of a script: "# args:", "# exit:", "# stderr:" lines.
 function header(text) {
-  const out = { args: [], exit: 0, stderr: '' };
+  const out = { args: [], exit: 0, wantErr: '' };
   for (const line of text.split('\n')) {
     if (line.trim() === '') continue;
     if (!line.startsWith('#')) break;
     let m;
     if ((m = /^#\s*args:\s*(.*)$/.exec(line))) out.args.push(...m[1].split(/\s+/).filter(Boolean));
     else if ((m = /^#\s*exit:\s*(\d+)/.exec(line))) out.exit = Number(m[1]);
-    else if ((m = /^#\s*stderr:\s*(.*)$/.exec(line)) && !out.stderr) out.stderr = m[1];
+    else if ((m = /^#\s*stderr:\s*(.*)$/.exec(line)) && !out.wantErr) out.wantErr = m[1];
   }
   return out;
 }
@@ -60,9 +60,15 @@ async function runScript(name) {
       window.ptTestFiles = f;
       window.ptTestCwd = '/run/work';
     }, files);
+    // The run's error output (the page's printErr writes it to the console as errors), to
+    // look for "# stderr:" in it alone, as run-play.sh does.
+    const stderr = [];
+    page.on('console', (m) => { if (m.type() === 'error') stderr.push(m.text()); });
     await page.goto(address(args));
+    let timedOut = false;
     await page.waitForFunction(() => window.Module && Module.ptExitCode !== null,
-                               { timeout: 150000, polling: 100 });
+                               { timeout: 120000, polling: 100 })
+      .catch(() => { timedOut = true; });
     const result = await page.evaluate(() => {
       const out = {};
       const grab = (dir, rel) => {
@@ -76,7 +82,7 @@ async function runScript(name) {
       grab('/run/work', '');
       return { code: Module.ptExitCode, log: Module.ptLog.join('\n'), files: out };
     });
-    return { ...h, ...result };
+    return { ...h, ...result, stderr: stderr.join('\n'), timedOut };
   } finally {
     await context.close();
   }
@@ -84,38 +90,34 @@ async function runScript(name) {
 
 const scripts = fs.readdirSync(E2E).filter((f) => f.endsWith('.play')).map((f) => f.slice(0, -5)).sort();
 
-test('every end-to-end script passes in the page', { timeout: 900000 }, async () => {
-  const failures = [];
-  let next = 0;
-  // A few pages at once: each script runs at the browser's pace, mostly idle.
-  const workers = Array.from({ length: 4 }, async () => {
-    while (next < scripts.length) {
-      const name = scripts[next++];
-      const r = await runScript(name);
-      let why = '';
-      if (r.code !== r.exit) why = `ended with exit code ${r.code}, expected ${r.exit}`;
-      else if (r.stderr && !r.log.includes(r.stderr)) why = `its output lacks: ${r.stderr}`;
-      else {
-        const check = path.join(E2E, `${name}.check.cmake`);
-        if (fs.existsSync(check)) {
-          const out = fs.mkdtempSync(path.join(os.tmpdir(), 'pt-web-e2e-'));
-          try {
-            for (const [rel, bytes] of Object.entries(r.files)) {
-              fs.mkdirSync(path.dirname(path.join(out, rel)), { recursive: true });
-              fs.writeFileSync(path.join(out, rel), Buffer.from(bytes));
-            }
-            execFileSync('cmake', [`-DOUT=${out}`, '-P', check], { stdio: 'pipe' });
-          } catch (e) {
-            why = `${name}.check.cmake: ${e.stderr || e.message}`;
-          } finally {
-            fs.rmSync(out, { recursive: true, force: true });
-          }
-        }
-      }
-      if (why) failures.push(`${name}: ${why}\n${r.log.split('\n').slice(-15).join('\n')}`);
+// Why a finished run fails as run-play.sh judges it (exit code, error text, the check of
+// the files it wrote), or '' when it passes.
+function judge(name, r) {
+  if (r.code !== r.exit) return `ended with exit code ${r.code}, expected ${r.exit}`;
+  if (r.wantErr && !r.stderr.includes(r.wantErr)) return `its error output lacks: ${r.wantErr}`;
+  const check = path.join(E2E, `${name}.check.cmake`);
+  if (!fs.existsSync(check)) return '';
+  const out = fs.mkdtempSync(path.join(os.tmpdir(), 'pt-web-e2e-'));
+  try {
+    for (const [rel, bytes] of Object.entries(r.files)) {
+      fs.mkdirSync(path.dirname(path.join(out, rel)), { recursive: true });
+      fs.writeFileSync(path.join(out, rel), Buffer.from(bytes));
     }
-  });
-  await Promise.all(workers);
-  assert.equal(scripts.length > 20, true, 'the e2e scripts were found');
-  assert.deepEqual(failures, [], failures.join('\n\n'));
+    execFileSync('cmake', [`-DOUT=${out}`, '-P', check], { stdio: 'pipe' });
+    return '';
+  } catch (e) {
+    return `${name}.check.cmake: ${e.stderr || e.message}`;
+  } finally {
+    fs.rmSync(out, { recursive: true, force: true });
+  }
+}
+
+test('every end-to-end script passes in the page', { concurrency: 4 }, async (t) => {
+  assert.ok(scripts.length > 20, 'the e2e scripts were found');
+  // A few pages at once: each script runs at the browser's pace, mostly idle.
+  await Promise.all(scripts.map((name) => t.test(name, { timeout: 180000 }, async () => {
+    const r = await runScript(name);
+    const why = r.timedOut ? 'did not finish in the page' : judge(name, r);
+    assert.equal(why, '', `${name}: ${why}\n${r.log.split('\n').slice(-15).join('\n')}`);
+  })));
 });
