@@ -8,6 +8,7 @@
 #include "engine/automation/options.h"
 #include "engine/sdl/sdl_app.h"
 #include "src/framework/singleton_template.h"
+#include "src/menu/gui_menu.h"
 
 #ifndef PT_VERSION
 #define PT_VERSION "0.0.0"
@@ -36,5 +37,10 @@ int main(int argc, char** argv) {
     // Singleton templates load from the store the scenes use, for as long as it lives.
     hooks.started = [](engine::Engine& e) { SingletonTemplate::UseResourceStoreOf(e); };
     hooks.stopping = [](engine::Engine&) { SingletonTemplate::UseResourceStore(nullptr); };
+    // The menu shows its thumbnails in its first frame: a window decodes them while it opens.
+    hooks.earlyPictures = [](const std::string& scene) {
+        return scene == "Menu" ? std::vector<std::string>{GUIMenu::OpeningThumbnailsFolder()}
+                               : std::vector<std::string>{};
+    };
     return engine::runApp(parsed.options, hooks);
 }

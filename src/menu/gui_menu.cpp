@@ -76,8 +76,19 @@ void GUIMenu::update() {
     if (input && input->keyDown(engine::Key::Escape)) engine::app::quit();
 }
 
+std::vector<GUIMenu::Theme> GUIMenu::ThemesList() {
+    return {Theme{"Portraits", TABLE_SIZES_1X1}};
+}
+
 void GUIMenu::BuildThemesList() {
-    themes = {Theme{"Portraits", TABLE_SIZES_1X1}};
+    themes = ThemesList();
+}
+
+std::string GUIMenu::OpeningThumbnailsFolder() {
+    const std::vector<Theme> all = ThemesList();
+    if (all.empty()) return {};
+    const bool valid = selectedThemeID >= 0 && selectedThemeID < static_cast<int>(all.size());
+    return ThumbnailsFolder(all[valid ? static_cast<size_t>(selectedThemeID) : 0]);
 }
 
 void GUIMenu::SelectTheme(int themeID) {
@@ -139,12 +150,14 @@ void GUIMenu::PopulateThumbnailList() {
     ClearThumbnailsList();
     engine::Engine* e = engine();
     engine::ResourceStore* store = e ? e->subsystem<engine::ResourceStore>() : nullptr;
-    if (store) store->releaseUnused();
     UpdateThumbnailButtonAspectRatio();
+    // The thumbnails are taken before the unused assets go: those still cached (from an
+    // earlier visit, or decoded while the window opened) are shown again without decoding.
     if (store && btnThumbnailStub && thumbnailsGridLayout)
         for (const auto& thumbnail :
-             store->loadAll<engine::Sprite>(selectedTheme.name + "/Thumbnails/"))
+             store->loadAll<engine::Sprite>(ThumbnailsFolder(selectedTheme)))
             AddThumbnailButton(thumbnail);
+    if (store) store->releaseUnused();
     if (btnThumbnailStub) btnThumbnailStub->object().setActive(false);
 }
 
