@@ -7,6 +7,9 @@
 #include "app/game_types.h"
 #include "engine/automation/options.h"
 #include "engine/sdl/sdl_app.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/sdl/web_main_loop.h"
+#endif
 #include "src/framework/singleton_template.h"
 #include "src/menu/gui_menu.h"
 
@@ -14,7 +17,9 @@
 #define PT_VERSION "0.0.0"
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const engine::ParseResult parsed = engine::parseOptions(args);
     if (!parsed.ok()) {
@@ -43,4 +48,14 @@ int main(int argc, char** argv) {
                                : std::vector<std::string>{};
     };
     return engine::runApp(parsed.options, hooks);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int code = run(argc, argv);
+#ifdef __EMSCRIPTEN__
+    engine::web::mainReturns(code);
+#endif
+    return code;
 }

@@ -79,13 +79,26 @@
     },
   };
 
+  // Browsers start a page's sound only from an event that counts as the player's own
+  // gesture: a finger lifted (not put down), a click, a key. SDL resumes its AudioContext
+  // once, at the first touchstart, which a phone's browser refuses: the page asks again at
+  // every such gesture until the sound runs.
+  function wakeAudio() {
+    const context = Module.SDL2 && Module.SDL2.audioContext;
+    if (context && context.state !== 'running' && context.state !== 'closed') {
+      context.resume().catch(() => {});
+    }
+  }
+
   // Browsers open a new tab only inside the handler of the player's own touch or click:
   // the game takes the frame that handles the tap right here (SDL has queued the event).
   function gestureStep() {
+    wakeAudio();
     if (Module._pt_gesture_step) Module._pt_gesture_step();
   }
   window.addEventListener('touchend', gestureStep);
   window.addEventListener('mouseup', gestureStep);
+  window.addEventListener('keydown', wakeAudio);
 
   // Written through whenever the page may go away.
   document.addEventListener('visibilitychange', () => {

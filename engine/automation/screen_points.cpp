@@ -39,7 +39,19 @@ bool screenCentre(Engine& engine, const Selection& selection, glm::vec2& out, st
             ui->setScreenSize(glm::vec2(rs->outputSize()) / rs->device().pixelScale());
             ui->refresh();
         }
-        out = canvasRectOf(*object).scaled(glm::vec2(canvas->scaleFactor())).center();
+        if (!ui) {
+            out = canvasRectOf(*object).scaled(glm::vec2(canvas->scaleFactor())).center();
+            return true;
+        }
+        // Inside a scroll view only the part left in its viewport can be touched.
+        UIRect visible;
+        const Object* hiddenBy = nullptr;
+        ui->visibleScreenRect(*object, visible, &hiddenBy);
+        if (hiddenBy) {
+            error = "it wholly scrolled out of the viewport " + hiddenBy->path();
+            return false;
+        }
+        out = visible.center();
         return true;
     }
     const Camera* camera = Camera::main(engine);

@@ -22,8 +22,10 @@ inline glm::vec2 scriptToScreen(glm::vec2 scriptPoint, float height) {
 }
 
 // The centre of what `selection` stands for, in input pixels (y up): for an object under a
-// canvas the centre of its UI rect; for any other object its world position projected
-// through the main camera. False with `error` ("found ...") when there is no such point.
+// canvas the centre of the part of its UI rect that the scroll views above it leave
+// visible; for any other object its world position projected through the main camera.
+// False with `error` ("found ...") when there is no such point (an object scrolled wholly
+// out of a viewport has none).
 bool screenCentre(Engine& engine, const Selection& selection, glm::vec2& out, std::string& error);
 
 }  // namespace engine

@@ -17,7 +17,7 @@ namespace engine {
 
 namespace {
 
-// [x, y, w, h] in window pixels, origin top-left, of a rect in pixels y up on a screen
+// [x, y, w, h] in pixels, origin top-left, of a rect in pixels y up on a screen
 // `height` pixels tall.
 DumpJson topLeftRect(const UIRect& r, float height) {
     const float xs[4] = {r.min.x, height - r.max().y, r.size.x, r.size.y};

@@ -10,8 +10,9 @@
 //              "position": [x, y, z] (world), "rotation": { "x", "y", "z", "w" } (world
 //              quaternion), "angleZ": degrees (world rotation about z, 0..360, to 1e-4),
 //              "scale": [x, y, z] (local),
-//              "screenRect": [x, y, w, h]: where it is on screen, in window pixels with the
-//                 origin at the top-left (as scripts and screenshots count): for an object
+//              "screenRect": [x, y, w, h]: where it is on screen, in pixels of the render
+//                 output with the origin at the top-left (as scripts and screenshots count;
+//                 a high-density window or page has several to each of its own): for an object
 //                 under a canvas, its UI rect, only the part left visible by the scroll
 //                 views above it ([x, y, 0, 0] when clipped away); else, for an object with
 //                 an enabled SpriteRenderer, that renderer's world bounds seen through the
@@ -20,7 +21,7 @@
 //                                "fields": { "interactable": true, ... } }, ... ],
 //              "children": [ OBJECT, ... ] }
 // A SpriteRenderer's component entry carries its own "screenRect" too. "statics" also has
-//   "Screen":   { "size": [w, h] }                      window pixels
+//   "Screen":   { "size": [w, h] }                      render output pixels
 //   "SafeArea": { "insets": [l, t, r, b], "rect": [x, y, w, h] }
 //   "Banner":   { "rect": [x, y, w, h] }   the advert's band, known before it loads
 // (rects as screenRect), from the UISystem and the ads SDK.

@@ -81,7 +81,7 @@ int runApp(const Options& options, const AppHooks& hooks) {
     else
         app::setPlatform(platformOfThisBuild());
 #ifdef __EMSCRIPTEN__
-    web::applyPlatformRules();
+    web::applyPlatformRules(options.platform.has_value());
 #endif
     if (!options.dataDir.empty()) paths::setDataDir(options.dataDir);
     if (!options.cacheDir.empty()) paths::setCacheDir(options.cacheDir);

@@ -38,6 +38,14 @@ void syncFiles() {
     });
 }
 
+void tellPageExit(int code) {
+    EM_ASM(
+        {
+            if (Module.onGameExit) Module.onGameExit($0);
+        },
+        code);
+}
+
 void finish(Loop& loop, int code) {
     loop.running = false;
     emscripten_cancel_main_loop();
@@ -47,11 +55,7 @@ void finish(Loop& loop, int code) {
     app::setSavedFileSharer(nullptr);
     syncFiles();
     log::closeFile();
-    EM_ASM(
-        {
-            if (Module.onGameExit) Module.onGameExit($0);
-        },
-        code);
+    tellPageExit(code);
 }
 
 // One frame: events, the script's input, the engine step (drawn at its end), the script's
@@ -116,8 +120,9 @@ void animationFrame(void* arg) {
 
 }  // namespace
 
-void applyPlatformRules() {
-    app::setCanQuit(false);
+void applyPlatformRules(bool platformNamed) {
+    if (!platformNamed) app::setCanQuit(false);
+    // A screenshot is offered as a download and removed from the page's files.
     app::setSavedFileSharer([](const std::string& path) {
         EM_ASM(
             {
@@ -132,6 +137,9 @@ void applyPlatformRules() {
                 document.body.appendChild(link);
                 link.click();
                 link.remove();
+                // The download is the player's copy: the browser's storage, which no one
+                // can browse, keeps no second one of every screenshot.
+                FS.unlink(path);
                 setTimeout(
                     function() { URL.revokeObjectURL(link.href); }, 10000);
             },
@@ -159,6 +167,13 @@ void startMainLoop(LoopParts parts) {
     // fps 0: the browser's animation frames; no simulated infinite loop, so main() returns
     // and the page keeps running.
     emscripten_set_main_loop_arg(animationFrame, loop, 0, 0);
+}
+
+void mainReturns(int code) {
+    if (current) return;  // the frame loop runs on and reports its own end
+    std::fflush(stdout);
+    std::fflush(stderr);
+    tellPageExit(code);
 }
 
 }  // namespace engine::web

@@ -4,7 +4,9 @@
 // follows the page's rules.
 //
 // Platform rules (applyPlatformRules, before the first scene):
-//   - nothing to quit to: app::canQuit() is false (the menu hides its Exit button);
+//   - nothing to quit to: app::canQuit() is false (the menu hides its Exit button), unless
+//     the command line names a platform (--platform), whose own rules then hold, so that a
+//     script written for that platform means the same in a page;
 //   - links open in a new tab, from the tap itself: the page runs one extra step inside
 //     the touch's or click's own event handler (pt_gesture_step), the only moment a browser
 //     lets a page open a tab;
@@ -26,7 +28,7 @@ class SdlRuntime;
 
 namespace web {
 
-void applyPlatformRules();
+void applyPlatformRules(bool platformNamed);
 
 struct LoopParts {
     std::unique_ptr<SdlRuntime> runtime;
@@ -39,6 +41,12 @@ struct LoopParts {
 // (or the frame limit is reached) the loop stops, everything is released and the page's
 // Module.onGameExit(code) is called with the run's exit code.
 void startMainLoop(LoopParts parts);
+
+// main() ends with this: in a page, returning from main() ends nothing and tells nobody, so
+// a run that stops before its frame loop starts (a bad command line or script, no assets)
+// hands its exit code to the page's Module.onGameExit(code) here. After startMainLoop the
+// loop reports the end itself.
+void mainReturns(int code);
 
 }  // namespace web
 }  // namespace engine

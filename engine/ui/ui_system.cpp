@@ -157,15 +157,22 @@ ScrollRect* UISystem::scrollRectAt(glm::vec2 point) {
     return nullptr;
 }
 
-bool UISystem::visibleScreenRect(const Object& object, UIRect& out) const {
+bool UISystem::visibleScreenRect(const Object& object, UIRect& out,
+                                 const Object** hiddenBy) const {
     const Canvas* canvas = canvasOf(object);
     if (!canvas) return false;
+    if (hiddenBy) *hiddenBy = nullptr;
     // The rect, then every clipping viewport between the object and its canvas.
     UIRect visible = canvasRectOf(object);
+    const auto clipTo = [&](const Object& viewport, const UIRect& rect) {
+        const bool showed = !visible.empty();
+        visible = visible.intersect(rect);
+        if (hiddenBy && showed && visible.empty()) *hiddenBy = &viewport;
+    };
     for (const Object* o = object.parent(); o && o != &canvas->object(); o = o->parent())
-        if (uiwalk::clipsChildren(*o)) visible = visible.intersect(canvasRectOf(*o));
+        if (uiwalk::clipsChildren(*o)) clipTo(*o, canvasRectOf(*o));
     if (uiwalk::clipsChildren(canvas->object()) && &canvas->object() != &object)
-        visible = visible.intersect(canvas->rectFor(screenSize_));
+        clipTo(canvas->object(), canvas->rectFor(screenSize_));
     out = visible.scaled(glm::vec2(canvas->scaleFactorFor(screenSize_)));
     return true;
 }

@@ -95,7 +95,10 @@ public:
     // The on-screen rect of a UI object (under a canvas of this system), pixels y up: the
     // part left visible after clipping by the scroll views above it (zero size, at the
     // nearest visible point, when clipped away). False for an object under no canvas.
-    bool visibleScreenRect(const Object& object, UIRect& out) const;
+    // `hiddenBy`, when given, is set to the viewport that cut the last of a non-empty rect
+    // away, or to nullptr while some of it shows.
+    bool visibleScreenRect(const Object& object, UIRect& out,
+                           const Object** hiddenBy = nullptr) const;
 
     UIPointerEvents& pointerEvents() { return events_; }
 

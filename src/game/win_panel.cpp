@@ -94,6 +94,10 @@ void WinPanel::Place() {
 void WinPanel::NextPicture() {
     engine::Engine* e = engine();
     if (!e) return;
+    // Started straight into a puzzle scene: its fallback picture belongs to no theme, so the
+    // next picture is the first of the menu's first theme, on the board's own grid.
+    if (PuzzleSelection::selectedTheme.name.empty() && game != nullptr)
+        PuzzleSelection::SelectFirstThemeAt({game->tilesColumns, game->tilesRows});
     const std::string next = PictureOrder::NextPicture(*e, PuzzleSelection::selectedTheme.name,
                                                        PuzzleSelection::selectedPictureName);
     if (!next.empty()) PuzzleSelection::selectedPictureName = next;

@@ -9,7 +9,8 @@
 // anywhere else, on the panel's background too, is the game's and starts a new game.
 //
 // "Next picture" opens the next thumbnail of the theme in the menu's order (after the last,
-// the first) with the same puzzle type and grid.
+// the first) with the same puzzle type and grid; in a puzzle started without the menu (no
+// theme, the fallback picture) it opens the first picture of the menu's first theme.
 #include "engine/core/object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"

@@ -76,16 +76,12 @@ void GUIMenu::update() {
     if (input && input->keyDown(engine::Key::Escape)) engine::app::quit();
 }
 
-std::vector<GUIMenu::Theme> GUIMenu::ThemesList() {
-    return {Theme{"Portraits", TABLE_SIZES_1X1}};
-}
-
 void GUIMenu::BuildThemesList() {
-    themes = ThemesList();
+    themes = Themes();
 }
 
 std::string GUIMenu::OpeningThumbnailsFolder() {
-    const std::vector<Theme> all = ThemesList();
+    const std::vector<Theme> all = Themes();
     if (all.empty()) return {};
     const bool valid = selectedThemeID >= 0 && selectedThemeID < static_cast<int>(all.size());
     return ThumbnailsFolder(all[valid ? static_cast<size_t>(selectedThemeID) : 0]);

@@ -49,7 +49,6 @@ protected:
 
 private:
     void BuildThemesList();
-    static std::vector<Theme> ThemesList();
     static std::string ThumbnailsFolder(const Theme& theme) { return theme.name + "/Thumbnails/"; }
     void SelectTheme(int themeID);
     void CycleTheme();

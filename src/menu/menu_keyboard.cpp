@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 
 ENGINE_DEFINE_COMPONENT(MenuKeyboard)
 void MenuKeyboard::describe(engine::ClassBuilder<MenuKeyboard>& c) {
@@ -26,6 +27,13 @@ void collect(engine::Object& object, const engine::Object* skip,
 
 glm::vec2 centreOf(const engine::Button& b) {
     return engine::canvasRectOf(b.object()).center();
+}
+
+// Scrolls every scroll view that holds `object` so that it shows (the thumbnails' view).
+void scrollIntoView(const engine::Object& object) {
+    for (engine::Object* o = object.parent(); o; o = o->parent())
+        if (auto* scroll = o->getComponent<engine::ScrollRect>(); scroll && scroll->enabled())
+            scroll->scrollToShow(object);
 }
 
 }  // namespace
@@ -93,6 +101,7 @@ void MenuKeyboard::update() {
         } else {
             focused = Next(s.dir);
         }
+        if (focused != nullptr) scrollIntoView(focused->object());
         Frame();
     }
     if ((input->keyDown(engine::Key::Return) || input->keyDown(engine::Key::Space)) &&

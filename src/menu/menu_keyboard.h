@@ -1,8 +1,9 @@
 #pragma once
 // MenuKeyboard: keyboard play of the menu on desktop. The arrow keys move a focus frame
 // over the buttons and thumbnails of the canvas (to the nearest one in that direction; the
-// first press only shows the frame), Enter or Space presses the focused one, and the next
-// touch or click hides the frame. Escape keeps its meaning.
+// first press only shows the frame; a focused thumbnail is scrolled into the view that
+// holds it), Enter or Space presses the focused one, and the next touch or click hides the
+// frame. Escape keeps its meaning.
 #include <vector>
 
 #include "engine/ui/button.h"

@@ -9,6 +9,17 @@ const std::vector<glm::ivec2> PuzzleSelection::TABLE_SIZES_1X1 = {
 int PuzzleSelection::selectedThemeID = 0;
 int PuzzleSelection::selectedPuzzleTypeID = 0;
 
+std::vector<PuzzleSelection::Theme> PuzzleSelection::Themes() {
+    return {Theme{"Portraits", TABLE_SIZES_1X1}};
+}
+
+void PuzzleSelection::SelectFirstThemeAt(glm::ivec2 grid) {
+    selectedTheme = Themes().front();
+    selectedTheme.tableSizes = {grid};
+    selectedThemeID = 0;
+    difficulty = 0;
+}
+
 bool PuzzleSelection::SelectedTableSize(glm::ivec2& out) {
     if (selectedTheme.name.empty() || selectedTheme.tableSizes.empty()) return false;
     const int last = static_cast<int>(selectedTheme.tableSizes.size()) - 1;

@@ -25,6 +25,12 @@ public:
     static Theme selectedTheme;              // empty name = no selection yet
     static std::string selectedPictureName;  // the thumbnail tapped last
 
+    // The themes of pictures the game has, in the order the menu cycles them.
+    static std::vector<Theme> Themes();
+    // A selection for a puzzle scene started without the menu: the first theme, played at
+    // `grid` (columns, rows) so the board keeps the size it has; the menu replaces it with
+    // the theme's own sizes when it opens.
+    static void SelectFirstThemeAt(glm::ivec2 grid);
     // The grid the selection asks for; false when there is no selection.
     static bool SelectedTableSize(glm::ivec2& out);
     static int SelectedThemeID() { return selectedThemeID; }

@@ -330,6 +330,8 @@ INSTANTIATE_TEST_SUITE_P(Puzzles, PlayedToTheWin, testing::Values(Puzzle::Rotate
                              return std::string(monkey::puzzleScene(info.param));
                          });
 
+class StartedWithoutTheMenu : public Progress, public testing::WithParamInterface<Puzzle> {};
+
 TEST_F(Progress, NextPictureOpensTheNextThumbnailAndAfterTheLastTheFirst) {
     ASSERT_TRUE(start());
     const std::vector<std::string> names = PictureOrder::Pictures(engine(), "Portraits");
@@ -358,6 +360,44 @@ TEST_F(Progress, NextPictureOpensTheNextThumbnailAndAfterTheLastTheFirst) {
     driver->frames(2);
     EXPECT_EQ(PuzzleSelection::selectedPictureName, names.front());
 }
+
+TEST_P(StartedWithoutTheMenu, NextPictureOpensTheMenusFirstPictureOnTheSameGrid) {
+    const Puzzle puzzle = GetParam();
+    monkey::HarnessConfig config;
+    config.firstScene = monkey::puzzleScene(puzzle);
+    ASSERT_TRUE(start(config));
+    driver->frames(2);
+    const std::vector<std::string> names = PictureOrder::Pictures(engine(), "Portraits");
+    ASSERT_FALSE(names.empty());
+    const glm::ivec2 grid{game()->tilesColumns, game()->tilesRows};
+    const std::string fallback = game()->Picture()->sprite->texture()->name();
+    solve(puzzle);
+    waitForPanel();
+    const std::uint64_t loads = harness->sceneLoads();
+    tapUI("Canvas/Safe/WinPanel/BtnNextPicture");
+    ASSERT_TRUE(driver->runUntil([&] { return harness->sceneLoads() > loads; }, 120));
+    driver->frames(2);
+    EXPECT_EQ(engine().sceneName(), monkey::puzzleScene(puzzle));
+    EXPECT_NE(game()->Picture()->sprite->texture()->name(), fallback);
+    EXPECT_EQ(game()->Picture()->sprite->texture()->name(), "Portraits_" + names[0]);
+    EXPECT_EQ(glm::ivec2(game()->tilesColumns, game()->tilesRows), grid);
+    shoot(std::string("next-without-menu-") + monkey::puzzleScene(puzzle), config.size);
+
+    // From there on it walks the theme as from the menu.
+    solve(puzzle);
+    waitForPanel();
+    tapUI("Canvas/Safe/WinPanel/BtnNextPicture");
+    ASSERT_TRUE(driver->runUntil([&] { return harness->sceneLoads() > loads + 1; }, 120));
+    driver->frames(2);
+    EXPECT_EQ(PuzzleSelection::selectedPictureName, names.size() > 1 ? names[1] : names[0]);
+    EXPECT_EQ(glm::ivec2(game()->tilesColumns, game()->tilesRows), grid);
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Puzzles, StartedWithoutTheMenu,
+                         testing::Values(Puzzle::Rotate, Puzzle::Swap), [](const auto& info) {
+                             return std::string(monkey::puzzleScene(info.param));
+                         });
 
 TEST_F(Progress, ThePanelLeavesTheUpperTwoThirdsOfTheBoardVisible) {
     for (glm::ivec2 size : {glm::ivec2(320, 480), glm::ivec2(540, 960), glm::ivec2(1080, 1200)}) {

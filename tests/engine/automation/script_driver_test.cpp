@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/physics_2d.h"
+#include "engine/ui/scroll_rect.h"
 
 namespace autotest {
 
@@ -169,6 +170,49 @@ TEST_F(ScriptDriverTest, ClickAndTapReachAUIButtonBinding) {
     EXPECT_EQ(d->exitCode(), 0) << d->failure();
     EXPECT_EQ(phases(0, TouchPhase::Began)[0].second, glm::vec2(200, 1750));
     EXPECT_EQ(log.count("probe: ping Btn"), 2);
+}
+
+TEST_F(ScriptDriverTest, ClickInAScrollViewTapsWhatTheViewportShows) {
+    // A 400 x 400 viewport at (100, 1000) over a column of four 300-high buttons: Item0
+    // shows whole, the top 100 of Item1 shows (its whole rect's centre lies below the
+    // viewport, over nothing), Item3 lies wholly below.
+    Object& view = scene.engine.createObject("View", scene.canvasObject);
+    auto& vrt = view.addComponent<RectTransform>();
+    vrt.anchorMin = vrt.anchorMax = vrt.pivot = {0, 0};
+    vrt.anchoredPosition = {100, 1000};
+    vrt.sizeDelta = {400, 400};
+    view.addComponent<ScrollRect>();
+    Object& content = scene.engine.createObject("Content", &view);
+    auto& crt = content.addComponent<RectTransform>();
+    crt.anchorMin = {0, 1};
+    crt.anchorMax = {1, 1};
+    crt.pivot = {0.5f, 1};
+    crt.sizeDelta = {0, 1200};
+    std::vector<ScriptProbe*> probes;
+    for (int i = 0; i < 4; ++i) {
+        Object& item = scene.engine.createObject("Item" + std::to_string(i), &content);
+        auto& rt = item.addComponent<RectTransform>();
+        rt.anchorMin = rt.anchorMax = rt.pivot = {0, 1};
+        rt.anchoredPosition = {0, -300.0f * static_cast<float>(i)};
+        rt.sizeDelta = {400, 300};
+        item.addComponent<Image>();
+        auto& probe = item.addComponent<ScriptProbe>();
+        item.addComponent<Button>().onClick.push_back({Ref<Component>(&probe), "Ping"});
+        probes.push_back(&probe);
+    }
+    auto d = run("click Canvas/View/Content/Item1\nwait 2\n");
+    EXPECT_EQ(d->exitCode(), 0) << d->failure();
+    EXPECT_EQ(probes[1]->pings, 1);
+    EXPECT_EQ(phases(0, TouchPhase::Began)[0].second, glm::vec2(300, 1050));
+
+    log::setStderr(false);
+    d = run("click Canvas/View/Content/Item3\n");
+    log::setStderr(true);
+    EXPECT_EQ(d->exitCode(), 1);
+    EXPECT_EQ(d->failure(),
+              "t.play:1: expected Canvas/View/Content/Item3 to have a place on the screen, "
+              "found it wholly scrolled out of the viewport Canvas/View");
+    EXPECT_EQ(probes[3]->pings, 0);
 }
 
 TEST_F(ScriptDriverTest, ClickProjectsSceneObjectsThroughTheMainCamera) {
