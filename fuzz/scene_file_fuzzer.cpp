@@ -10,22 +10,16 @@
 #include <string>
 
 #include "app/game_types.h"
-#include "engine/ads/simulated_ads_sdk.h"
 #include "engine/assets/resource_store.h"
 #include "engine/assets/scene_file.h"
-#include "engine/audio/audio_loaders.h"
-#include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/file_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/core/scene.h"
-#include "engine/input/input.h"
-#include "engine/physics/physics_2d.h"
 #include "engine/reflect/type_registry.h"
-#include "engine/ui/ui_loaders.h"
-#include "engine/ui/ui_system.h"
+#include "fuzz/game_subsystems.h"
 #include "src/audio/audio_settings.h"
 #include "src/menu/build_settings.h"
 #include "src/menu/puzzle_selection.h"
@@ -84,16 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     resetProcessState();
     {
         engine::Engine e;
-        e.setFixedStep(1.0 / 60);
-        auto& store = e.addSubsystem(std::make_unique<engine::ResourceStore>(assets()));
-        store.setEngine(&e);
-        e.addSubsystem(std::make_unique<engine::Input>());
-        e.addSubsystem(std::make_unique<engine::UISystem>());
-        e.addSubsystem(std::make_unique<engine::Physics2D>(e));
-        auto& audio = e.addSubsystem(std::make_unique<engine::AudioSystem>());
-        e.addSubsystem(std::make_unique<engine::SimulatedAdsSdk>(0.0));
-        engine::registerUiLoaders(store);
-        engine::registerAudioLoaders(store, audio);
+        engine::ResourceStore& store = addGameSubsystems(e, assets());
         e.setSceneSource(std::make_unique<BytesSource>(bytes, store));
         if (e.loadSceneNow("fuzz"))
             for (int frame = 0; frame < 3; ++frame) e.step();

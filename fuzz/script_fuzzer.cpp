@@ -18,22 +18,13 @@
 #include <variant>
 
 #include "app/game_types.h"
-#include "engine/ads/simulated_ads_sdk.h"
 #include "engine/assets/json_scene_source.h"
-#include "engine/assets/resource_store.h"
-#include "engine/audio/audio_loaders.h"
-#include "engine/audio/audio_system.h"
 #include "engine/automation/expectation.h"
 #include "engine/automation/script.h"
 #include "engine/automation/selectors.h"
-#include "engine/core/engine.h"
-#include "engine/core/file_reader.h"
 #include "engine/core/log.h"
-#include "engine/input/input.h"
-#include "engine/physics/physics_2d.h"
 #include "engine/reflect/type_registry.h"
-#include "engine/ui/ui_loaders.h"
-#include "engine/ui/ui_system.h"
+#include "fuzz/game_subsystems.h"
 
 namespace {
 
@@ -41,16 +32,7 @@ namespace {
 class LiveScene {
 public:
     explicit LiveScene(const std::string& name) : files_(std::string(PT_SOURCE_DIR) + "/assets") {
-        engine_.setFixedStep(1.0 / 60);
-        auto& store = engine_.addSubsystem(std::make_unique<engine::ResourceStore>(files_));
-        store.setEngine(&engine_);
-        engine_.addSubsystem(std::make_unique<engine::Input>());
-        engine_.addSubsystem(std::make_unique<engine::UISystem>());
-        engine_.addSubsystem(std::make_unique<engine::Physics2D>(engine_));
-        auto& audio = engine_.addSubsystem(std::make_unique<engine::AudioSystem>());
-        engine_.addSubsystem(std::make_unique<engine::SimulatedAdsSdk>(0.0));
-        engine::registerUiLoaders(store);
-        engine::registerAudioLoaders(store, audio);
+        engine::ResourceStore& store = addGameSubsystems(engine_, files_);
         engine_.setSceneSource(std::make_unique<engine::JsonSceneSource>(files_, &store));
         if (!engine_.loadSceneNow(name)) {
             std::fprintf(stderr, "the scene %s of the assets did not load\n", name.c_str());

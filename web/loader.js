@@ -91,13 +91,20 @@
   }
 
   // Browsers open a new tab only inside the handler of the player's own touch or click:
-  // the game takes the frame that handles the tap right here (SDL has queued the event).
-  function gestureStep() {
+  // the game takes the frame that handles the release right here (SDL has queued the
+  // event). The press takes a frame of its own too: a press and a release in the same
+  // frame would leave the release, and the button's click, to the next animation frame.
+  function pressStep() {
+    if (Module._pt_gesture_step) Module._pt_gesture_step();
+  }
+  function releaseStep() {
     wakeAudio();
     if (Module._pt_gesture_step) Module._pt_gesture_step();
   }
-  window.addEventListener('touchend', gestureStep);
-  window.addEventListener('mouseup', gestureStep);
+  window.addEventListener('touchstart', pressStep);
+  window.addEventListener('mousedown', pressStep);
+  window.addEventListener('touchend', releaseStep);
+  window.addEventListener('mouseup', releaseStep);
   window.addEventListener('keydown', wakeAudio);
 
   // Written through whenever the page may go away.

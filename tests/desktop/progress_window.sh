@@ -13,12 +13,10 @@ if [ $# -ne 2 ]; then
     exit 2
 fi
 app=$1
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "progress_window: $tool is not installed (scripts/install-deps installs it); skipped"
-        exit 77
-    fi
-done
+test_name=progress_window
+fail_log_lines=40
+. "$(dirname "${BASH_SOURCE[0]}")/x_window.sh"
+need_tools Xvfb xdotool
 [ -x "$app" ] || { echo "progress_window: no game at $app" >&2; exit 1; }
 
 size=540x960
@@ -28,60 +26,16 @@ rest_x=320
 rest_y=50
 play_seconds=40
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/pt-progress-XXXXXX") || exit 1
-xvfb_pid=
-game_pid=
-cleanup() {
-    for pid in "$game_pid" "$xvfb_pid"; do
-        if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-            kill "$pid" 2>/dev/null
-            wait "$pid" 2>/dev/null
-        fi
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-mkdir -p "$work/data" "$work/cache" || exit 1
-log=$work/game.log
-
-fail() {
-    echo "progress_window: $*" >&2
-    [ -f "$log" ] && tail -n 40 "$log" | sed 's/^/  /' >&2
-    exit 1
-}
-wait_for() {
-    local tries=$(($1 * 10))
-    shift
-    while [ "$tries" -gt 0 ]; do
-        "$@" && return 0
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    return 1
-}
+make_work pt-progress
 
 printf '%s\n' "wait 10" "dump $work/deal.json" "wait ${play_seconds}s" \
     "dump $work/won.json" "quit" >"$work/play.play"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
-    >"$work/xvfb.out" 2>&1 &
-xvfb_pid=$!
-display_ready() { [ -s "$work/display" ]; }
-wait_for 10 display_ready || fail "Xvfb did not start: $(cat "$work/xvfb.out")"
-export DISPLAY=":$(head -n 1 "$work/display")"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-unset SDL_RENDER_DRIVER
+start_xvfb 1280x1024x24
 
 "$app" --size "$size" --scene GameRotateTiles --script "$work/play.play" \
     --data-dir "$work/data" --cache-dir "$work/cache" --log "$log" >"$work/game.out" 2>&1 &
 game_pid=$!
-
-window=
-find_window() {
-    window=$(xdotool search --onlyvisible --name "Picture Tiles" 2>/dev/null | head -n 1)
-    [ -n "$window" ]
-}
 wait_for 15 find_window || fail "no visible window named \"Picture Tiles\" on $DISPLAY"
 deal_written() { [ -s "$work/deal.json" ]; }
 wait_for 20 deal_written || fail "the game wrote no state after the deal"
@@ -123,7 +77,6 @@ done <<<"$tiles"
 
 won_written() { [ -s "$work/won.json" ]; }
 wait_for $((play_seconds + 20)) won_written || fail "the game wrote no state after the play"
-game_gone() { ! kill -0 "$game_pid" 2>/dev/null; }
 wait_for 10 game_gone || fail "the script did not end the game"
 wait "$game_pid"
 code=$?

@@ -15,12 +15,9 @@ if [ $# -ne 2 ]; then
 fi
 app=$1
 src=$2
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "window_loop: $tool is not installed (scripts/install-deps installs it); skipped"
-        exit 77
-    fi
-done
+test_name=window_loop
+. "$(dirname "${BASH_SOURCE[0]}")/x_window.sh"
+need_tools Xvfb xdotool
 [ -x "$app" ] || { echo "window_loop: no game at $app" >&2; exit 1; }
 [ -d "$src/assets" ] || { echo "window_loop: no assets folder in $src" >&2; exit 1; }
 
@@ -34,49 +31,12 @@ thumb_y=275
 rest_x=270
 rest_y=60
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/pt-window-XXXXXX") || exit 1
-xvfb_pid=
-game_pid=
-cleanup() {
-    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
-        kill "$game_pid" 2>/dev/null
-        wait "$game_pid" 2>/dev/null
-    fi
-    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-mkdir -p "$work/data" "$work/cache" "$work/probe" || exit 1
-log=$work/game.log
+make_work pt-window
+mkdir -p "$work/probe" || exit 1
 
-fail() {
-    echo "window_loop: $*" >&2
-    if [ -f "$log" ]; then
-        echo "window_loop: the game's log so far:" >&2
-        sed 's/^/  /' "$log" >&2
-    fi
-    exit 1
-}
-
-# wait_for SECONDS COMMAND...: polls COMMAND every 0.1 s until it succeeds; false on timeout.
-wait_for() {
-    local tries=$(($1 * 10))
-    shift
-    while [ "$tries" -gt 0 ]; do
-        "$@" && return 0
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    return 1
-}
 # log_count TEXT: how many lines of the game's log contain TEXT.
 log_count() { grep -cF -- "$1" "$log" 2>/dev/null || true; }
 log_has_at_least() { [ "$(log_count "$2")" -ge "$1" ]; }
-game_gone() { ! kill -0 "$game_pid" 2>/dev/null; }
 
 # The point must hit a thumbnail: a headless run at the same size taps it and must land in
 # the puzzle, so a changed menu layout fails here with a clear message.
@@ -94,26 +54,11 @@ SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
     fail "a tap at $thumb_x,$thumb_y of a $size menu does not open a puzzle (the menu's layout changed?):
 $(cat "$work/probe/out")"
 
-# A private X server: -displayfd picks a free display number and reports it once the
-# server accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
-    >"$work/xvfb.out" 2>&1 &
-xvfb_pid=$!
-display_ready() { [ -s "$work/display" ]; }
-wait_for 10 display_ready || fail "Xvfb did not start: $(cat "$work/xvfb.out")"
-export DISPLAY=":$(head -n 1 "$work/display")"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-unset SDL_RENDER_DRIVER
+start_xvfb 1280x1024x24
 
 "$app" --size "$size" --data-dir "$work/data" --cache-dir "$work/cache" --log "$log" \
     >"$work/game.out" 2>&1 &
 game_pid=$!
-
-window=
-find_window() {
-    window=$(xdotool search --onlyvisible --name "Picture Tiles" 2>/dev/null | head -n 1)
-    [ -n "$window" ]
-}
 wait_for 15 find_window || fail "no visible window named \"Picture Tiles\" on $DISPLAY"
 wait_for 15 log_has_at_least 1 "scene: loaded Menu" || fail "the menu never loaded"
 sleep 0.5  # a few drawn frames

@@ -17,12 +17,9 @@ if [ $# -ne 2 ]; then
 fi
 app=$1
 src=$2
-for tool in Xvfb xdotool cmake; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "window_resize: $tool is not installed (scripts/install-deps installs it); skipped"
-        exit 77
-    fi
-done
+test_name=window_resize
+. "$(dirname "${BASH_SOURCE[0]}")/x_window.sh"
+need_tools Xvfb xdotool cmake
 [ -x "$app" ] || { echo "window_resize: no game at $app" >&2; exit 1; }
 # The game runs in a folder of its own (where its dumps land): absolute paths.
 app=$(cd "$(dirname "$app")" && pwd)/$(basename "$app")
@@ -34,43 +31,8 @@ menu_sizes=(540x960 1280x720 768x1024 1920x1080 360x640 1000x1000)
 puzzle_sizes=(1024x768 540x1170 1600x900 600x1400)
 sizes=("${menu_sizes[@]}" "${puzzle_sizes[@]}")
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/pt-resize-XXXXXX") || exit 1
-xvfb_pid=
-game_pid=
-cleanup() {
-    if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
-        kill "$game_pid" 2>/dev/null
-        wait "$game_pid" 2>/dev/null
-    fi
-    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-mkdir -p "$work/data" "$work/cache" "$work/run/dumps" || exit 1
-log=$work/game.log
-
-fail() {
-    echo "window_resize: $*" >&2
-    if [ -f "$log" ]; then
-        echo "window_resize: the game's log so far:" >&2
-        sed 's/^/  /' "$log" >&2
-    fi
-    exit 1
-}
-wait_for() {
-    local tries=$(($1 * 10))
-    shift
-    while [ "$tries" -gt 0 ]; do
-        "$@" && return 0
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    return 1
-}
+make_work pt-resize
+mkdir -p "$work/run/dumps" || exit 1
 
 # The game's script: a state dump every second (dumps/0.json, 1.json, ...) for a minute.
 {
@@ -81,24 +43,11 @@ wait_for() {
     done
 } >"$work/resize.play"
 
-Xvfb -displayfd 3 -screen 0 2000x1500x24 -nolisten tcp 3>"$work/display" \
-    >"$work/xvfb.out" 2>&1 &
-xvfb_pid=$!
-display_ready() { [ -s "$work/display" ]; }
-wait_for 10 display_ready || fail "Xvfb did not start: $(cat "$work/xvfb.out")"
-export DISPLAY=":$(head -n 1 "$work/display")"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-unset SDL_RENDER_DRIVER
+start_xvfb 2000x1500x24
 
 (cd "$work/run" && exec "$app" --size "${sizes[0]}" --seed 1 --script "$work/resize.play" \
     --data-dir "$work/data" --cache-dir "$work/cache" --log "$log") >"$work/game.out" 2>&1 &
 game_pid=$!
-
-window=
-find_window() {
-    window=$(xdotool search --onlyvisible --name "Picture Tiles" 2>/dev/null | head -n 1)
-    [ -n "$window" ]
-}
 wait_for 15 find_window || fail "no visible window named \"Picture Tiles\" on $DISPLAY: $(cat "$work/game.out")"
 
 # dump_at W H SCENE: waits for the first dump not yet looked at that shows a W x H screen

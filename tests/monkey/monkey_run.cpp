@@ -24,6 +24,7 @@
 #include "tests/monkey/input_monkey.h"
 #include "tests/monkey/invariants.h"
 #include "tests/monkey/run_digest.h"
+#include "tests/monkey/stop_request.h"
 
 namespace monkey {
 
@@ -99,8 +100,13 @@ private:
     bool afterLoad();
     bool restart();
     void progress();
+    // The scene loads, restarts, checks and peaks of the run so far, and what was tolerated.
+    void summary();
+    // Asked from outside to stop: what was done so far, and the stopped exit code.
+    int stopped();
 
     MonkeyConfig config_;
+    std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
     std::mt19937_64 random_;
     InputMonkey monkey_;
     InvariantChecker checker_;
@@ -218,11 +224,44 @@ void Run::progress() {
                  static_cast<unsigned long long>(digest_.value()));
 }
 
+void Run::summary() {
+    const Memory m = processMemory();
+    std::fprintf(stderr, "monkey: scene loads:");
+    for (const auto& [name, n] : loads_) std::fprintf(stderr, " %s %d", name.c_str(), n);
+    std::fprintf(stderr,
+                 "; restarts %d; checks after loads %zu; touch events probed %zu; peak live "
+                 "objects %zu; peak RSS %ld KiB\n",
+                 quits_, checker_.loadsChecked(), checker_.probe().eventsSeen(), peakObjects_,
+                 m.peakKiB);
+    for (const auto& [text, n] : tolerated_)
+        std::fprintf(stderr, "monkey: tolerated %d error lines containing \"%s\"\n", n,
+                     text.c_str());
+}
+
+int Run::stopped() {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count();
+    std::fprintf(stderr,
+                 "monkey: seed %llu stopped by %s after %llu of %llu events in %llu frames "
+                 "(%.1f s), digest %016llx\n",
+                 static_cast<unsigned long long>(config_.seed), stop::signalName(),
+                 static_cast<unsigned long long>(event_),
+                 static_cast<unsigned long long>(config_.events),
+                 static_cast<unsigned long long>(harness_.frames()), seconds,
+                 static_cast<unsigned long long>(digest_.value()));
+    summary();
+    std::fprintf(stderr, "monkey: the same events again: monkey_runner --seed %llu --events %llu\n",
+                 static_cast<unsigned long long>(config_.seed),
+                 static_cast<unsigned long long>(event_));
+    return stop::stoppedExitCode();
+}
+
 int Run::go() {
     crash::install("monkey_runner --seed " + std::to_string(config_.seed) + " --events " +
                    std::to_string(config_.events));
+    // Before the game's SDL starts, so that a CI timeout or Ctrl-C reaches the run.
+    stop::install();
     engine::log::setStderr(false);
-    const auto began = std::chrono::steady_clock::now();
     if (config_.scrambleHeap) scrambler_ = std::make_unique<HeapScrambler>();
 
     HarnessConfig hc;
@@ -255,6 +294,10 @@ int Run::go() {
             if (!onFrame()) return 1;
         }
         if (config_.progressEvery > 0 && (event_ + 1) % config_.progressEvery == 0) progress();
+        if (stop::requested()) {
+            ++event_;  // this event is done
+            return stopped();
+        }
     }
     // The events of the last frame take effect, then the final state is checked once more.
     harness_.step();
@@ -281,24 +324,14 @@ int Run::go() {
     }
 
     const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    const Memory m = processMemory();
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count();
     std::fprintf(stderr,
                  "monkey: seed %llu survived %llu events in %llu frames (%.1f s), digest %016llx\n",
                  static_cast<unsigned long long>(config_.seed),
                  static_cast<unsigned long long>(config_.events),
                  static_cast<unsigned long long>(harness_.frames()), seconds,
                  static_cast<unsigned long long>(digest_.value()));
-    std::fprintf(stderr, "monkey: scene loads:");
-    for (const auto& [name, n] : loads_) std::fprintf(stderr, " %s %d", name.c_str(), n);
-    std::fprintf(stderr,
-                 "; restarts %d; checks after loads %zu; touch events probed %zu; peak live "
-                 "objects %zu; peak RSS %ld KiB\n",
-                 quits_, checker_.loadsChecked(), checker_.probe().eventsSeen(), peakObjects_,
-                 m.peakKiB);
-    for (const auto& [text, n] : tolerated_)
-        std::fprintf(stderr, "monkey: tolerated %d error lines containing \"%s\"\n", n,
-                     text.c_str());
+    summary();
     return 0;
 }
 

@@ -13,6 +13,9 @@
 // all the time the engine, its routines, the sounds and the simulated ads service see, and
 // the monkey's choices depend on nothing but the scene. The progress lines and the last line
 // print the run's digest (run_digest.h), which two runs of one seed share.
+//
+// SIGTERM or SIGINT (stop_request.h) ends the run after the event it is in, with the same
+// summary as a survived run and the exit code 128 + the signal.
 #include <cstdint>
 #include <limits>
 #include <string>

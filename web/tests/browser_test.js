@@ -243,13 +243,26 @@ test('the menu: a link opens its tab from the tap itself, and there is no Exit',
     const d = await state(page);
     const exit = findByName(d, 'BtnExit');
     assert.ok(!exit || !exit.active, 'no Exit button on a page');
-    const at = onPage(await canvasPlace(page), findByName(d, 'BtnPatreon').screenRect);
-    const opened = context.waitForTarget((t) => t.url().includes('patreon'), { timeout: 10000 });
-    await page.touchscreen.tap(at.x, at.y);
-    const tab = await opened;
-    await (await tab.page())?.close();
-    assert.deepEqual(await page.evaluate(() => window.ptOpened.map((o) => o.during)), ['touchend'],
-                     'opened once, inside the handler of the finger lifted');
+    const place = await canvasPlace(page);
+    // A phone's finger and a desktop's mouse: each opens its tab inside the handler of the
+    // finger or button lifted.
+    const cases = [
+      { button: 'BtnPatreon', press: (at) => page.touchscreen.tap(at.x, at.y), during: 'touchend' },
+      { button: 'BtnPrivacyPolicy', press: (at) => page.mouse.click(at.x, at.y), during: 'mouseup' },
+    ];
+    for (const [i, c] of cases.entries()) {
+      const at = onPage(place, findByName(d, c.button).screenRect);
+      const opened = context.waitForTarget((t) => t.type() === 'page' && t !== page.target() &&
+                                           t.url().startsWith('http') && !t.url().startsWith(address([])),
+                                           { timeout: 10000 });
+      await c.press(at);
+      const tab = await opened;
+      await (await tab.page())?.close();
+      const calls = await page.evaluate(() => window.ptOpened);
+      assert.equal(calls.length, i + 1, `${c.button}: one tab opened (${JSON.stringify(calls)})`);
+      assert.equal(calls[i].during, c.during, `${c.button}: opened inside the ${c.during} handler`);
+      assert.equal(tab.url(), calls[i].url);
+    }
   } finally {
     await context.close();
   }

@@ -1,6 +1,7 @@
 // The authored scene "Menu" in a headless runtime: it loads cleanly with every field of the
 // menu set, shows one thumbnail per picture of the theme, and on portrait phone screens
-// every button sits on the screen, clear of the others and of the banner advert.
+// every button sits on the screen, clear of the others and of the banner advert; keyboard
+// focus scrolls the thumbnails.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,8 +11,12 @@
 #include "engine/ads/simulated_ads_sdk.h"
 #include "engine/core/log.h"
 #include "engine/sdl/sdl_runtime.h"
+#include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/ui_system.h"
 #include "src/menu/gui_menu.h"
+#include "src/menu/menu_keyboard.h"
 #include "tests/src/menu/menu_test_support.h"
 #include "tests/support/headless_runtime.h"
 
@@ -91,6 +96,57 @@ TEST_P(MenuSceneTest, EveryButtonIsOnScreenClearOfTheOthersAndOfTheBanner) {
             EXPECT_TRUE(apart) << name << " overlaps " << buttons[j]->object().path();
         }
     }
+}
+
+TEST_F(MenuSceneTest, KeyboardFocusScrollsTheFocusedThumbnailIntoView) {
+    ASSERT_TRUE(start({540, 720}));  // short: the thumbnails overflow their view
+    engine::Engine& e = runtime->engine();
+    auto* view = e.find("Canvas/Safe/ThumbnailsView")->getComponent<engine::ScrollRect>();
+    ASSERT_NE(view, nullptr);
+    for (int i = 0; i < 300 && view->maxScrollOffset().y <= 0; ++i) e.step();
+    ASSERT_GT(view->maxScrollOffset().y, 0) << "the thumbnails must overflow their view";
+    auto* keys = e.find("Menu")->getComponent<MenuKeyboard>();
+    ASSERT_NE(keys, nullptr);
+    const auto press = [&](engine::Key key) {
+        e.subsystem<engine::Input>()->injectKey(key, true);
+        e.step();
+        e.subsystem<engine::Input>()->injectKey(key, false);
+        e.step();
+    };
+    // The focused button shows whole inside the views above it.
+    const auto showsWhole = [&]() -> testing::AssertionResult {
+        const engine::Button* b = keys->Focused();
+        if (!b) return testing::AssertionFailure() << "nothing focused";
+        engine::UIRect visible;
+        e.subsystem<engine::UISystem>()->visibleScreenRect(b->object(), visible);
+        const engine::UIRect whole = b->object().getComponent<engine::RectTransform>()->screenRect();
+        if (std::abs(visible.size.x - whole.size.x) < 0.5f &&
+            std::abs(visible.size.y - whole.size.y) < 0.5f)
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << b->object().path() << " shows " << visible.size.x << " x " << visible.size.y
+               << " of " << whole.size.x << " x " << whole.size.y;
+    };
+
+    // Down until the focus stops moving: the last row of thumbnails.
+    press(engine::Key::Down);
+    const engine::Button* last = nullptr;
+    int thumbnails = 0;
+    for (int i = 0; i < 60 && keys->Focused() != last; ++i) {
+        last = keys->Focused();
+        press(engine::Key::Down);
+        if (keys->Focused()->object().name() != "ThumbnailButton(Clone)") continue;
+        ++thumbnails;
+        EXPECT_TRUE(showsWhole()) << "down, step " << i;
+    }
+    EXPECT_GT(thumbnails, 2);
+    EXPECT_FLOAT_EQ(view->scrollOffset().y, view->maxScrollOffset().y);
+    // And up again to the top row.
+    for (int i = 0; i < 60 && view->scrollOffset().y > 0; ++i) {
+        press(engine::Key::Up);
+        EXPECT_TRUE(showsWhole()) << "up, step " << i;
+    }
+    EXPECT_FLOAT_EQ(view->scrollOffset().y, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(PortraitPhones, MenuSceneTest,
