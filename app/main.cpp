@@ -11,6 +11,7 @@
 #include "engine/sdl/web_main_loop.h"
 #endif
 #include "src/framework/singleton_template.h"
+#include "src/menu/gui_menu.h"
 
 #ifndef PT_VERSION
 #define PT_VERSION "0.0.0"
@@ -41,6 +42,11 @@ int run(int argc, char** argv) {
     // Singleton templates load from the store the scenes use, for as long as it lives.
     hooks.started = [](engine::Engine& e) { SingletonTemplate::UseResourceStoreOf(e); };
     hooks.stopping = [](engine::Engine&) { SingletonTemplate::UseResourceStore(nullptr); };
+    // The menu shows its thumbnails in its first frame: a window decodes them while it opens.
+    hooks.earlyPictures = [](const std::string& scene) {
+        return scene == "Menu" ? std::vector<std::string>{GUIMenu::OpeningThumbnailsFolder()}
+                               : std::vector<std::string>{};
+    };
     return engine::runApp(parsed.options, hooks);
 }
 

@@ -233,6 +233,17 @@ std::shared_ptr<Asset> ResourceStore::load(const std::type_info& type, const std
     return asset;
 }
 
+bool ResourceStore::adopt(const std::type_info& type, const std::string& path,
+                          std::shared_ptr<Asset> asset) {
+    if (!asset || !isSafeResourcePath(path)) return false;
+    const auto key = std::make_pair(std::type_index(type), path);
+    if (cache_.count(key)) return false;
+    asset->setPath(path);
+    if (asset->name().empty()) asset->setName(lastPart(path));
+    cache_[key] = std::move(asset);
+    return true;
+}
+
 std::vector<std::shared_ptr<Asset>> ResourceStore::loadAll(const std::type_info& type,
                                                            const std::string& folder) {
     std::vector<std::shared_ptr<Asset>> out;

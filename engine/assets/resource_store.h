@@ -152,6 +152,16 @@ public:
     std::vector<std::shared_ptr<Asset>> loadAll(const std::type_info& type,
                                                 const std::string& folder);
 
+    // Puts an asset made elsewhere (a picture decoded while the window opened) into the
+    // cache as the asset of type T at `path`, as if loaded from there. A path already cached,
+    // or one that is no resource path, keeps what it has; returns whether it was taken.
+    template <class T>
+    bool adopt(const std::string& path, std::shared_ptr<T> asset) {
+        static_assert(std::is_base_of_v<Asset, T>);
+        return adopt(typeid(T), path, std::shared_ptr<Asset>(std::move(asset)));
+    }
+    bool adopt(const std::type_info& type, const std::string& path, std::shared_ptr<Asset> asset);
+
     // The root object of the template at `path` (file "resources/PATH.json"), built once into a
     // scene that is not live; nullptr when it cannot be built.
     Object* loadTemplate(const std::string& path);

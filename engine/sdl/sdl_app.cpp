@@ -125,6 +125,8 @@ int runApp(const Options& options, const AppHooks& hooks) {
 #endif
     config.sizeGiven = options.sizeGiven;
     config.safeArea = options.safeArea;
+    if (hooks.earlyPictures && !options.headless)
+        config.earlyPictures = hooks.earlyPictures(options.scene);
     std::string error;
     SdlRuntime::Failure failure{};
     std::unique_ptr<SdlRuntime> runtime = SdlRuntime::create(config, error, failure);

@@ -5,6 +5,8 @@
 //      window on; the first scene could not be loaded
 //   2  bad command line or script (reported before anything starts)
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/automation/options.h"
 
@@ -19,6 +21,9 @@ struct AppHooks {
     std::function<void(Engine&)> started;
     // Runs when the frame loop has ended, before the engine is torn down.
     std::function<void(Engine&)> stopping;
+    // Resource folders of pictures the first scene shows at once (the menu's thumbnails): a
+    // window decodes them on other threads while it opens. Given by the scene's name.
+    std::function<std::vector<std::string>(const std::string& scene)> earlyPictures;
 };
 
 int runApp(const Options& options, const AppHooks& hooks);

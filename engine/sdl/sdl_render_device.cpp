@@ -287,6 +287,11 @@ bool SdlRenderDevice::decodeImage(std::span<const std::uint8_t> bytes, ImageData
 
 bool SdlRenderDevice::decodeTexture(std::span<const std::uint8_t> bytes, ImageData& out,
                                     std::string& error) {
+    return decodeTexturePixels(bytes, out, error);
+}
+
+bool SdlRenderDevice::decodeTexturePixels(std::span<const std::uint8_t> bytes, ImageData& out,
+                                          std::string& error) {
     // packArgb's reading of RGBA bytes as words is little-endian only; elsewhere the
     // texture converts.
     return decode(bytes, out,

@@ -50,6 +50,10 @@ public:
     // In ARGB8888, the textures' own format, on little-endian machines.
     bool decodeTexture(std::span<const std::uint8_t> bytes, ImageData& out,
                        std::string& error) override;
+    // What decodeTexture makes, without a device: for pictures decoded while the window
+    // opens. Safe on any thread once IMG_Init has run.
+    static bool decodeTexturePixels(std::span<const std::uint8_t> bytes, ImageData& out,
+                                    std::string& error);
     // SDL_image's decoders (initialised when the device opens) keep no shared state.
     bool decodesOnAnyThread() const override { return true; }
     // Frees SDL's per-thread error text, which SDL frees by itself only on its own threads.
@@ -69,8 +73,8 @@ public:
     bool savePng(const ImageData& image, const std::string& path, std::string& error) override;
 
 private:
-    bool decode(std::span<const std::uint8_t> bytes, ImageData& out, PixelOrder order,
-                std::string& error);
+    static bool decode(std::span<const std::uint8_t> bytes, ImageData& out, PixelOrder order,
+                       std::string& error);
     SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface,
                     std::shared_ptr<SdlTtfLibrary> ttf);
     // Owns `texture` from now on.

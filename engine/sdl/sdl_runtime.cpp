@@ -22,6 +22,7 @@
 #include "engine/physics/physics_2d.h"
 #include "engine/render/render_loaders.h"
 #include "engine/render/render_system.h"
+#include "engine/sdl/early_picture_decoder.h"
 #include "engine/sdl/heap_policy.h"
 #include "engine/sdl/sdl_audio_device.h"
 #include "engine/sdl/sdl_file_reader.h"
@@ -135,10 +136,20 @@ bool SdlRuntime::start(std::string& error, Failure& failure) {
             failure = Failure::Other;
             return false;
         }
-    } else if (!openWindow(error, failure)) {
-        return false;
+    } else {
+#ifndef __EMSCRIPTEN__  // a browser page has no threads
+        // The first scene's pictures decode on other threads while the window opens.
+        if (!config_.earlyPictures.empty())
+            early_ =
+                std::make_unique<EarlyPictureDecoder>(config_.assetsDir, config_.earlyPictures);
+#endif
+        if (!openWindow(error, failure)) return false;
     }
     assemble();
+    if (early_) {
+        early_->deliver(*resources_);
+        early_.reset();
+    }
     if (window_) setWindowIcon();
     return true;
 }
@@ -340,6 +351,7 @@ void SdlRuntime::assemble() {
 }
 
 SdlRuntime::~SdlRuntime() {
+    early_.reset();  // its workers end before SDL does
     storeWindowGeometry(true);
     engine_.reset();
     files_.reset();

@@ -17,6 +17,7 @@
 // when asked, the window's size and place kept in the preferences between runs.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -27,6 +28,7 @@ struct SDL_Window;
 
 namespace engine {
 
+class EarlyPictureDecoder;
 class Engine;
 class Input;
 class RenderSystem;
@@ -52,6 +54,9 @@ struct RuntimeConfig {
     // The safe area's insets in window pixels (--safe-area); the UISystem gets them in
     // drawable pixels.
     ScreenInsets safeArea;
+    // Windowed only: resource folders of pictures the first scene shows at once (the menu's
+    // thumbnails), decoded on other threads while the window opens.
+    std::vector<std::string> earlyPictures;
 };
 
 inline constexpr const char* kWindowX = "window_x";
@@ -112,6 +117,7 @@ private:
     unsigned long long geometryChangedAt_ = 0;  // SDL_GetTicks64 milliseconds
     struct Pump;
     std::unique_ptr<Pump> pump_;
+    std::unique_ptr<EarlyPictureDecoder> early_;
     // Declaration order is destruction order reversed: the engine (and every texture and
     // sound it holds) goes before the files, the device and the window.
     std::unique_ptr<SdlRenderDevice> device_;

@@ -80,6 +80,13 @@ void GUIMenu::BuildThemesList() {
     themes = Themes();
 }
 
+std::string GUIMenu::OpeningThumbnailsFolder() {
+    const std::vector<Theme> all = Themes();
+    if (all.empty()) return {};
+    const bool valid = selectedThemeID >= 0 && selectedThemeID < static_cast<int>(all.size());
+    return ThumbnailsFolder(all[valid ? static_cast<size_t>(selectedThemeID) : 0]);
+}
+
 void GUIMenu::SelectTheme(int themeID) {
     if (themes.empty()) return;
     if (themeID < 0 || themeID >= static_cast<int>(themes.size())) themeID = 0;
@@ -139,12 +146,14 @@ void GUIMenu::PopulateThumbnailList() {
     ClearThumbnailsList();
     engine::Engine* e = engine();
     engine::ResourceStore* store = e ? e->subsystem<engine::ResourceStore>() : nullptr;
-    if (store) store->releaseUnused();
     UpdateThumbnailButtonAspectRatio();
+    // The thumbnails are taken before the unused assets go: those still cached (from an
+    // earlier visit, or decoded while the window opened) are shown again without decoding.
     if (store && btnThumbnailStub && thumbnailsGridLayout)
         for (const auto& thumbnail :
-             store->loadAll<engine::Sprite>(selectedTheme.name + "/Thumbnails/"))
+             store->loadAll<engine::Sprite>(ThumbnailsFolder(selectedTheme)))
             AddThumbnailButton(thumbnail);
+    if (store) store->releaseUnused();
     if (btnThumbnailStub) btnThumbnailStub->object().setActive(false);
 }
 

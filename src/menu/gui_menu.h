@@ -36,6 +36,10 @@ public:
     // component's class; empty without puzzle types.
     std::string SelectedPuzzleSceneName() const;
 
+    // The resource folder of the thumbnails the menu shows when it opens: those of the
+    // selected theme ("Portraits/Thumbnails/"), the first theme before any selection.
+    static std::string OpeningThumbnailsFolder();
+
     // The text the loading panel shows.
     static constexpr const char* kLoadingText = "Loading\u2026";
 
@@ -45,6 +49,7 @@ protected:
 
 private:
     void BuildThemesList();
+    static std::string ThumbnailsFolder(const Theme& theme) { return theme.name + "/Thumbnails/"; }
     void SelectTheme(int themeID);
     void CycleTheme();
     void CycleDifficulty();

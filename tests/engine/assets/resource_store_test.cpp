@@ -198,6 +198,28 @@ TEST_F(ResourceStoreTest, ReleaseUnusedDropsWhatNothingHolds) {
     EXPECT_EQ(store.cachedCount(), 2u);
 }
 
+TEST_F(ResourceStoreTest, AnAdoptedAssetIsLoadedFromTheCacheAndReleasedLikeAnother) {
+    folder.write("resources/Thumbs/1.png", "fake 64 64");
+    auto made = std::make_shared<Texture>(engine::ImageData::placeholder());
+    EXPECT_TRUE(store.adopt<Texture>("Thumbs/1", made));
+    EXPECT_EQ(made->path(), "Thumbs/1");
+    EXPECT_EQ(made->name(), "1");
+    EXPECT_EQ(store.load<Texture>("Thumbs/1"), made) << "the file is not read";
+    EXPECT_EQ(store.loadAll<Sprite>("Thumbs").at(0)->texture(), made);
+
+    EXPECT_FALSE(store.adopt<Texture>("Thumbs/1", std::make_shared<Texture>(engine::ImageData{})))
+        << "a cached path keeps its asset";
+    EXPECT_EQ(store.load<Texture>("Thumbs/1"), made);
+    for (const char* unsafe : {"../1", "", "Thumbs/"})
+        EXPECT_FALSE(store.adopt<Texture>(unsafe, std::make_shared<Texture>(engine::ImageData{})))
+            << unsafe;
+    EXPECT_FALSE(store.adopt<Texture>("Thumbs/2", nullptr));
+
+    made.reset();
+    store.releaseUnused();
+    EXPECT_EQ(store.load<Texture>("Thumbs/1")->width(), 64) << "loaded from its file again";
+}
+
 TEST_F(ResourceStoreTest, TemplatesAreBuiltOnceAndFailuresNameThePath) {
     folder.write("resources/Templates/Tile.json",
                  R"({ "objects": [ { "name": "Tile", "children": [ { "name": "Bg" } ] } ] })");

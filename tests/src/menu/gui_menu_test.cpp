@@ -116,6 +116,35 @@ TEST_F(GUIMenuTest, CreationShowsTheSelectionAndOneThumbnailPerPictureInNaturalO
         << "cells take the first table size's aspect at the authored cell height";
 }
 
+TEST_F(GUIMenuTest, ThumbnailsAlreadyInTheStoreAreShownWithoutDecodingThemAgain) {
+    // As a window's early decoding leaves them: only the store holds them.
+    engine::ImageData early;
+    early.width = early.height = 32;
+    early.rgba.assign(32 * 32 * 4, 200);
+    ASSERT_TRUE(store->adopt<engine::Texture>("Portraits/Thumbnails/2",
+                                              std::make_shared<engine::Texture>(early)));
+    openMenu();
+    EXPECT_EQ(thumbnails(), (Names{"1", "2", "3", "10"}));
+    const auto shown = [&](const std::string& name) -> const engine::Texture* {
+        for (const auto& c : e.find("Canvas/Grid")->children())
+            if (c->name() == "Model(Clone)" && c->activeSelf())
+                if (const auto& s = c->getComponent<engine::Image>()->sprite; s->name() == name)
+                    return s->texture().get();
+        return nullptr;
+    };
+    ASSERT_NE(shown("2"), nullptr);
+    EXPECT_EQ(shown("2")->width(), 32) << "the cached picture, not its 64 x 64 file";
+    EXPECT_EQ(shown("3")->width(), 64);
+
+    // Back from a puzzle: the same textures again, none decoded anew.
+    const std::uint64_t before = shown("3")->serial();
+    ASSERT_TRUE(e.loadSceneNow("GameRotateTiles"));
+    ASSERT_TRUE(e.loadSceneNow("Menu"));
+    ASSERT_NE(shown("3"), nullptr);
+    EXPECT_EQ(shown("3")->serial(), before);
+    EXPECT_EQ(shown("2")->width(), 32);
+}
+
 TEST_F(GUIMenuTest, DifficultyCyclesThroughTheFiveSizesAndWraps) {
     openMenu();
     const Names expected = {"Pieces: 3 x 3", "Pieces: 4 x 4", "Pieces: 5 x 5", "Pieces: 6 x 6",
