@@ -20,8 +20,10 @@ namespace {
 const std::string kRoot = "resources/";
 // The picture files the store's texture loader reads, in the order it tries them.
 const char* const kExtensions[] = {".png", ".jpg", ".jpeg"};
-// As many workers as the store's own parallel loads use.
-constexpr unsigned kMaxWorkers = 4;
+// Two workers decode the menu's thirteen thumbnails in well under the time the window takes
+// to open; more only compete with the main thread that opens it (measured: with four, the
+// first frame came later than with two).
+constexpr unsigned kMaxWorkers = 2;
 
 }  // namespace
 
