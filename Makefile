@@ -10,7 +10,7 @@ CMAKE_FLAGS ?=
 # The project's own sources, for clang-format and clang-tidy.
 SOURCE_DIRS := app src engine tools tests bench
 
-.PHONY: web web-run deps-web
+.PHONY: web web-run deps-web test-web
 .PHONY: deps deps-game deps-test build run test test-fast test-asan test-release bench clean package \
         format format-check lint
 
@@ -27,7 +27,7 @@ deps-web:
 # build's generators paint and synthesise the assets first; the wasm libraries are built
 # once into the user's cache (scripts/build-web-deps).
 web: deps-web
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	$(call configure,)
 	cmake --build $(BUILD) -j $(JOBS) --target build_assets generated_assets app_icons picture_icon
 	@deps=$$(scripts/web-env scripts/build-web-deps) && \
 	scripts/web-env emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -38,6 +38,12 @@ web: deps-web
 PORT ?= 8080
 web-run: web
 	python3 scripts/serve-web $(WEB_BUILD) --port $(PORT)
+
+# The web build in headless Chromium (web/tests, docs/web.md): every end-to-end script in
+# the page, touch solves, settings across a reload, the offline reload. One test file at a
+# time: each drives a browser of its own, and the touch tests keep to the page's pace.
+test-web: web
+	BUILD_WEB=$(CURDIR)/$(WEB_BUILD) SOURCE_DIR=$(CURDIR) node --test --test-concurrency=1 web/tests/
 
 # $(call configure,OPTIONS): configures $(BUILD) with the named CMake options (PT_TESTS,
 # PT_BENCH) switched on, only when needed: when it has no cache yet (the options not named
@@ -86,8 +92,9 @@ test-release: deps-test
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 
 # Every test, once in an optimised build and once under AddressSanitizer + UBSan, every
-# fuzzer for a minute (mk/reliability.mk), and the release build of the whole tree.
-test: test-fast test-asan test-fuzz test-release
+# fuzzer for a minute (mk/reliability.mk), the release build of the whole tree, and the
+# web build with its browser tests.
+test: test-fast test-asan test-fuzz test-release test-web
 
 # Every benchmark of bench/, then one table of the results with the ratio of each
 # benchmark to its baseline (pairs in cmake/bench_baselines.txt). bench_startup_baseline
