@@ -10,6 +10,7 @@
 #include "engine/assets/asset_paths.h"
 #include "engine/assets/natural_order.h"
 #include "engine/assets/resource_store.h"
+#include "engine/sdl/sdl_cpu_features.h"
 #include "engine/sdl/sdl_file_reader.h"
 #include "engine/sdl/sdl_render_device.h"
 
@@ -54,6 +55,7 @@ EarlyPictureDecoder::EarlyPictureDecoder(const std::string& assetsDir,
     }
     if (jobs_.empty()) return;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    settleSdlCpuFeatures();
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
     const size_t count = std::min<size_t>({kMaxWorkers, hardware, jobs_.size()});
     for (size_t i = 0; i < count; ++i) {

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/sdl/sdl_cpu_features.h"
 #include "engine/sdl/sdl_render_quad.h"
 #include "engine/sdl/sdl_ttf_library.h"
 
@@ -204,6 +205,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface,
     // IMG_Init only says which optional decoders load; PNG and JPEG are linked in on the
     // platforms we build for, and a missing one shows up as a clear decode error.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    settleSdlCpuFeatures();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
