@@ -8,9 +8,9 @@
 //     the command line names a platform (--platform), whose own rules then hold, so that a
 //     script written for that platform means the same in a page;
 //   - links open in a new tab, from the tap itself: the page runs one extra step inside
-//     the touch's or click's own event handler (pt_gesture_step), the only moment a browser
-//     lets a page open a tab;
-//   - a saved screenshot is offered as a download;
+//     the handler of each press and each release of a touch or a click (pt_gesture_step),
+//     the only moment a browser lets a page open a tab;
+//   - a saved screenshot is offered as a download and removed from the page's files;
 //   - files written by the game (preferences, records, saves) are written through to the
 //     page's persistent storage (IndexedDB, mounted by the page) after each save; the page
 //     itself syncs again when it is hidden.
