@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/sdl/sdl_cpu_features.h"
 #include "engine/sdl/sdl_render_quad.h"
 #include "engine/sdl/sdl_texture_shelf.h"
 #include "engine/sdl/sdl_ttf_library.h"
@@ -289,6 +290,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface,
     // IMG_Init only says which optional decoders load; PNG and JPEG are linked in on the
     // platforms we build for, and a missing one shows up as a clear decode error.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    settleSdlCpuFeatures();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
     prescales_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0;
