@@ -11,6 +11,7 @@
 #include "tests/monkey/crash_context.h"
 #include "tests/monkey/game_harness.h"
 #include "tests/monkey/invariants.h"
+#include "tests/monkey/stop_request.h"
 
 namespace monkey {
 
@@ -36,6 +37,8 @@ double growth(double from, double to) {
 int runSoak(const SoakConfig& config) {
     const char* name = puzzleName(config.puzzle);
     crash::install(std::string("soak_runner --puzzle ") + name);
+    // Before the game's SDL starts, so that a CI timeout or Ctrl-C reaches the run.
+    stop::install();
     engine::log::setStderr(false);
     engine::LogCapture log;
     const auto began = std::chrono::steady_clock::now();
@@ -105,6 +108,20 @@ int runSoak(const SoakConfig& config) {
                     return failed(games);
                 }
             log.clear();
+            if (stop::requested()) {
+                const Memory m = processMemory();
+                std::fprintf(stderr,
+                             "soak: %s: stopped by %s after %d of %d games in %llu frames "
+                             "(%.1f s); peak RSS %ld KiB, RSS %ld KiB, live objects %zu\n",
+                             name, stop::signalName(), games, config.games,
+                             static_cast<unsigned long long>(harness.frames()),
+                             std::chrono::duration<double>(std::chrono::steady_clock::now() -
+                                                           began)
+                                 .count(),
+                             m.peakKiB, m.currentKiB,
+                             InvariantChecker::liveObjects(harness.engine()));
+                return stop::stoppedExitCode();
+            }
         }
         if (!driver.backToMenu(error)) return failed(games);
     }

@@ -6,6 +6,9 @@
 // peak and current resident set size and the number of live objects; the run fails when
 // either grew by `maxGrowth` or more between the sample at game `baselineGame` and the
 // last one, or when the menu comes back with another number of objects than the first time.
+//
+// SIGTERM or SIGINT (stop_request.h) ends the run after the game it is in, with a line of
+// what it played and held so far and the exit code 128 + the signal.
 #include <cstdint>
 #include <string>
 

@@ -1,20 +1,27 @@
 #!/bin/bash
-# A monkey run asked to stop by a signal ends after the event it is in: exit code 128 + the
-# signal, its digest and summary printed, not killed and not ignored.
+# A long run asked to stop by a signal ends after the step it is in: exit code 128 + the
+# signal, a line saying where it stopped (and the summary, where the run prints one), not
+# killed and not ignored.
 #
-#   stops_on_signal.sh MONKEY_RUNNER TERM|INT
+#   stops_on_signal.sh TERM|INT STARTED STOPPED SUMMARY -- RUNNER ARG...
+# STARTED: a grep pattern of the output that shows the run is in its loop; STOPPED: the
+# stop line, in which "SIG" stands for the signal's name (SIGTERM, SIGINT); SUMMARY: a
+# pattern the output must hold too ("" for none).
 set -u
-runner=$1
-sig=$2
-out=$(mktemp "${TMPDIR:-/tmp}/pt-monkey-stop-XXXXXX") || exit 1
+sig=$1
+started=$2
+stopped=${3//SIG/SIG$sig}
+summary=$4
+[ "$5" = "--" ] || { echo "usage: stops_on_signal.sh TERM|INT STARTED STOPPED SUMMARY -- RUNNER ARG..." >&2; exit 2; }
+shift 5
+out=$(mktemp "${TMPDIR:-/tmp}/pt-stop-XXXXXX") || exit 1
 trap 'rm -f "$out"' EXIT
 
-# Far more events than it can play before the signal; the first progress line shows it is
-# in its event loop.
-"$runner" --seed 5 --events 100000000 --progress-every 500 >"$out" 2>&1 &
+# The runner is asked for far more than it can do before the signal.
+"$@" >"$out" 2>&1 &
 pid=$!
 for _ in $(seq 600); do
-    grep -q ' events, ' "$out" && break
+    grep -q -e "$started" "$out" && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
 done
@@ -35,9 +42,11 @@ code=$?
 want=$((128 + $(kill -l "$sig")))
 fail=0
 [ "$code" -eq "$want" ] || { echo "stops_on_signal: exit code $code, expected $want"; fail=1; }
-grep -q "stopped by SIG$sig after [0-9]* of 100000000 events .*digest [0-9a-f]\{16\}" "$out" ||
-    { echo "stops_on_signal: no line saying where the run stopped"; fail=1; }
-grep -q "monkey: scene loads: " "$out" || { echo "stops_on_signal: no summary"; fail=1; }
+grep -q -e "$stopped" "$out" || { echo "stops_on_signal: no line saying where the run stopped"; fail=1; }
+if [ -n "$summary" ] && ! grep -q -e "$summary" "$out"; then
+    echo "stops_on_signal: no summary"
+    fail=1
+fi
 if [ $fail -ne 0 ]; then
     tail -n 8 "$out"
     exit 1
