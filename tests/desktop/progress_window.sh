@@ -2,11 +2,15 @@
 # One rotate game played to the win panel in a real X window (SDL's x11 driver on a private
 # Xvfb server) with xdotool key presses only, as a keyboard player plays it:
 #   progress_window.sh APP SOURCE_DIR
-# The game runs a small script that dumps its state after the deal, waits while xdotool
-# plays, and dumps again. The turns each tile needs are read from the first dump (never
-# from a seeded deal): the arrow keys move the focus frame over the tiles and Space turns
-# the focused one. The second dump must show the game won, the win panel up and the moves
-# the deal asked for. Exits 77 (skipped) when Xvfb or xdotool is not installed.
+# The game runs a small script that dumps its state after the deal, then every fifth of a
+# second of game time while xdotool plays, and once more at the end. The turns each tile
+# needs are read from the first dump (never from a seeded deal): the arrow keys move the
+# focus frame over the tiles and Space turns the focused one. After each Space the test
+# waits until a dump shows that move counted and the turn over, as a player waits to see
+# the tile turn: a press during a turn is ignored by the game, and a loaded machine may
+# take far longer than the turn's 0.15 s to draw it. The last dump must show the game won,
+# the win panel up and the moves the deal asked for. Exits 77 (skipped) when Xvfb or
+# xdotool is not installed.
 set -u
 if [ $# -ne 2 ]; then
     echo "usage: progress_window.sh APP SOURCE_DIR" >&2
@@ -28,8 +32,13 @@ play_seconds=40
 
 make_work pt-progress
 
-printf '%s\n' "wait 10" "dump $work/deal.json" "wait ${play_seconds}s" \
-    "dump $work/won.json" "quit" >"$work/play.play"
+# The dumps during the play are numbered: one is whole once the next one exists.
+mkdir -p "$work/state" || exit 1
+{
+    printf '%s\n' "wait 10" "dump $work/deal.json"
+    for i in $(seq 1 $((play_seconds * 5))); do printf '%s\n' "wait 0.2s" "dump $work/state/$i"; done
+    printf '%s\n' "dump $work/won.json" "quit"
+} >"$work/play.play"
 
 start_xvfb 1280x1024x24
 
@@ -51,7 +60,41 @@ press() {
         fail "xdotool could not press $1"
     sleep 0.12
 }
-press Right  # the first press shows the focus frame, on the first tile
+# The newest whole dump of the play, in $state (older ones are removed); false while the
+# game has written fewer than two.
+state=
+newest_state() {
+    local names old
+    names=$(ls "$work/state" | sort -n)
+    [ "$(wc -l <<<"$names")" -ge 2 ] || return 1
+    state=$(tr -d '\n ' <"$work/state/$(tail -n 2 <<<"$names" | head -n 1)")
+    for old in $(head -n -2 <<<"$names"); do rm -f "$work/state/$old"; done
+}
+# The game counted $expected moves and no tile is turning.
+turn_over() {
+    newest_state && grep -q "\"moves\":$expected," <<<"$state" &&
+        grep -q '"isRotating":false' <<<"$state"
+}
+frame_shown() {
+    newest_state &&
+        grep -qE '"path":"Canvas/FocusFrame","name":"FocusFrame","active":true' <<<"$state"
+}
+focus_on() { newest_state && grep -q "\"focusedTile\":$1}" <<<"$state"; }
+
+# The first press shows the focus frame, on the first tile. A press in the first quarter
+# second after the window got the keyboard is taken for a key held since before and does
+# nothing (engine/sdl/sdl_input.h), and SDL stamps events when the game reads them, so on
+# a loaded machine that window can reach the first press: Up, which cannot move the frame
+# from the first tile, is pressed until the frame shows.
+shown=false
+for _ in $(seq 15); do
+    press Up
+    if wait_for 2 frame_shown; then
+        shown=true
+        break
+    fi
+done
+$shown || fail "the focus frame did not show after 15 presses of Up"
 expected=0
 focused=0
 while read -r index columns rows degrees; do
@@ -67,11 +110,13 @@ while read -r index columns rows degrees; do
         focused=$((focused + 1))
     done
     turns=$(((4 - degrees / 90) % 4))
+    [ "$turns" -eq 0 ] || wait_for 30 focus_on "$index" ||
+        fail "the arrow keys did not bring the focus to tile $index: $(grep -oE '"focusedTile":[0-9]+' <<<"$state")"
     for _ in $(seq 1 "$turns"); do
         press space
-        sleep 0.6  # a quarter turn takes 0.15 s of game time; a key during it is dropped, and a
-                   # loaded machine draws fewer frames a second
         expected=$((expected + 1))
+        wait_for 30 turn_over ||
+            fail "Space on tile $index did not make move $expected: $(grep -oE '"moves":[0-9]+' <<<"$state")"
     done
 done <<<"$tiles"
 

@@ -357,6 +357,46 @@ TEST_F(InputTest, KeyPressedAndReleasedInOneFrameIsStillSeen) {
     EXPECT_FALSE(input.key(Key::P));
 }
 
+// A fast player (or a slow frame) puts several presses into one frame: each counts as
+// exactly one press, in the frames that follow, and the key ends up released.
+TEST_F(InputTest, EveryPressInOneFrameCountsOnce) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Key, bool>> events;  // injected before one frame
+        int spaces, rights;                        // presses each key must count
+    };
+    const std::vector<Case> cases = {
+        {"one press", {{Key::Space, true}, {Key::Space, false}}, 1, 0},
+        {"two presses",
+         {{Key::Space, true}, {Key::Space, false}, {Key::Space, true}, {Key::Space, false}},
+         2, 0},
+        {"three presses",
+         {{Key::Space, true}, {Key::Space, false}, {Key::Space, true}, {Key::Space, false},
+          {Key::Space, true}, {Key::Space, false}},
+         3, 0},
+        {"a repeat inside a press", {{Key::Space, true}, {Key::Space, true}, {Key::Space, false}},
+         1, 0},
+        {"two keys interleaved",
+         {{Key::Right, true}, {Key::Space, true}, {Key::Right, false}, {Key::Space, false},
+          {Key::Right, true}, {Key::Right, false}},
+         1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [key, down] : c.events) input.injectKey(key, down);
+        int spaces = 0, rights = 0;
+        for (int i = 0; i < 10; ++i) {
+            frame();
+            spaces += input.keyDown(Key::Space);
+            rights += input.keyDown(Key::Right);
+        }
+        EXPECT_EQ(spaces, c.spaces);
+        EXPECT_EQ(rights, c.rights);
+        EXPECT_FALSE(input.key(Key::Space));
+        EXPECT_FALSE(input.key(Key::Right));
+    }
+}
+
 // Once the keyboard is known to have been held before (a backend's forgetKeysSeenUp), a key
 // counts as pressed only after it has been seen up, by a release or by the backend's report;
 // other keys are not held back by it.
