@@ -10,6 +10,7 @@
 #include "engine/assets/asset_paths.h"
 #include "engine/assets/natural_order.h"
 #include "engine/assets/resource_store.h"
+#include "engine/sdl/sdl_cpu_features.h"
 #include "engine/sdl/sdl_file_reader.h"
 #include "engine/sdl/sdl_render_device.h"
 
@@ -20,8 +21,10 @@ namespace {
 const std::string kRoot = "resources/";
 // The picture files the store's texture loader reads, in the order it tries them.
 const char* const kExtensions[] = {".png", ".jpg", ".jpeg"};
-// As many workers as the store's own parallel loads use.
-constexpr unsigned kMaxWorkers = 4;
+// Two workers decode the menu's thirteen thumbnails in well under the time the window takes
+// to open; more only compete with the main thread that opens it (measured: with four, the
+// first frame came later than with two).
+constexpr unsigned kMaxWorkers = 2;
 
 }  // namespace
 
@@ -52,6 +55,7 @@ EarlyPictureDecoder::EarlyPictureDecoder(const std::string& assetsDir,
     }
     if (jobs_.empty()) return;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    settleSdlCpuFeatures();
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
     const size_t count = std::min<size_t>({kMaxWorkers, hardware, jobs_.size()});
     for (size_t i = 0; i < count; ++i) {
