@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <system_error>
 #include <thread>
 
 #include "engine/assets/asset_paths.h"
@@ -54,6 +55,34 @@ std::string refusedPath(const std::string& path) {
 }
 
 }  // namespace
+
+// One asset being made on a worker thread. The thread touches only this object: the bytes,
+// its own copy of the loader, and the result, which the store reads after joining it.
+struct ResourceStore::Prefetch {
+    std::string path;
+    std::vector<std::uint8_t> bytes;
+    ErasedLoader load;
+    std::function<void()> threadDone;
+    std::shared_ptr<Asset> asset;  // null when the load failed or said why
+    std::atomic<bool> done{false};
+    std::thread thread;
+
+    void run() {
+        std::string why;
+        try {
+            asset = load(bytes, path, why);
+        } catch (const std::exception&) {
+            asset = nullptr;
+        }
+        if (!why.empty()) asset = nullptr;  // loaded again by the load, which reports it
+        bytes = {};
+        if (threadDone) threadDone();
+        done = true;
+    }
+    ~Prefetch() {
+        if (thread.joinable()) thread.join();
+    }
+};
 
 ResourceStore::ResourceStore(FileReader& files) : files_(files) {}
 
@@ -210,6 +239,12 @@ std::shared_ptr<Asset> ResourceStore::loadAsset(const std::type_info& type, cons
     }
     const auto key = std::make_pair(std::type_index(type), path);
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    if (std::shared_ptr<Asset> made = takePrefetched(key)) {
+        made->setPath(path);
+        if (made->name().empty()) made->setName(lastPart(path));
+        cache_[key] = made;
+        return made;
+    }
     const Kind* k = kind(type);
     if (!k || (!k->load && !k->derive)) {
         error = "no loader for " + typeName(type) + " (asked for " + inQuotes(path) + ")";
@@ -298,6 +333,7 @@ void ResourceStore::preloadInParallel(const std::type_info& type,
         for (size_t i = first; i < std::min(paths.size(), first + kParallelBatch); ++i) {
             const std::string& path = paths[i];
             if (cache_.count({std::type_index(*fileType), path})) continue;
+            if (prefetches_.count({std::type_index(*fileType), path})) continue;
             for (const std::string& ext : k->extensions) {
                 const std::string file = kRoot + path + ext;
                 if (!files_.exists(file)) continue;
@@ -346,7 +382,54 @@ void ResourceStore::preloadInParallel(const std::type_info& type,
     }
 }
 
+void ResourceStore::prefetch(const std::type_info& type, const std::string& path) {
+    if (!isSafeResourcePath(path)) {
+        log::error("ResourceStore: prefetch of " + typeName(type) + " " + refusedPath(path));
+        return;
+    }
+    const std::type_info* fileType = &type;
+    const Kind* k = kind(type);
+    while (k && k->derive) {  // registerDerived keeps this chain finite
+        fileType = k->source;
+        k = kind(*fileType);
+    }
+    if (!k || !k->load || !k->parallel || k->loadFile) return;
+    const auto key = std::make_pair(std::type_index(*fileType), path);
+    if (cache_.count(key) || prefetches_.count(key)) return;
+    if (std::thread::hardware_concurrency() < 2) return;  // nothing would run alongside
+    for (const std::string& ext : k->extensions) {
+        const std::string file = kRoot + path + ext;
+        if (!files_.exists(file)) continue;
+        std::string why;
+        auto bytes = files_.read(file, why);
+        if (!bytes) return;  // the load reports it
+        auto job = std::make_unique<Prefetch>();
+        job->path = path;
+        job->bytes = std::move(*bytes);
+        job->load = k->load;
+        job->threadDone = k->threadDone;
+        try {
+            job->thread = std::thread([p = job.get()] { p->run(); });
+        } catch (const std::system_error&) {
+            return;  // no thread to be had: the load decodes it
+        }
+        prefetches_[key] = std::move(job);
+        return;
+    }
+}
+
+std::shared_ptr<Asset> ResourceStore::takePrefetched(
+    const std::pair<std::type_index, std::string>& key) {
+    auto it = prefetches_.find(key);
+    if (it == prefetches_.end()) return nullptr;
+    std::unique_ptr<Prefetch> job = std::move(it->second);
+    prefetches_.erase(it);
+    job->thread.join();
+    return std::move(job->asset);
+}
+
 size_t ResourceStore::releaseUnused() {
+    std::erase_if(prefetches_, [](const auto& entry) { return entry.second->done.load(); });
     size_t released = 0;
     bool again = true;
     while (again) {  // releasing a sprite can leave its texture unheld

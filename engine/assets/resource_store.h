@@ -16,6 +16,11 @@
 // Templates (stored object hierarchies, "resources/PATH.json") are built by the store itself
 // with the scene file loader.
 //
+// Prefetching: prefetch() starts decoding an asset that will be asked for soon (the picture
+// of the puzzle a tap opens) on a worker thread, while the caller goes on with other work;
+// the next load of it waits only for what is left. Where no thread can be had (a web page
+// without threads, one core) it does nothing and the load decodes as usual.
+//
 // Caching: one asset per (type, path), kept until releaseUnused() finds nothing else holds
 // it. A failed load is never cached: each attempt reports again, and a placeholder handed out
 // for it is a fresh stand-in, not the asset of that path. Templates are kept for the store's
@@ -152,6 +157,19 @@ public:
     std::vector<std::shared_ptr<Asset>> loadAll(const std::type_info& type,
                                                 const std::string& folder);
 
+    // Starts making the asset of type T at `path` on a worker thread, when its type (or the
+    // type it is made from) allows parallel loads; the file is read here, on the calling
+    // thread. The next load of it takes the result, waiting for the decode to end if need
+    // be; a prefetch that failed is forgotten and the load tries again and reports. Does
+    // nothing when the asset is cached or under way already, or when no thread can be had.
+    // An unsafe path is refused here as it is by load.
+    template <class T>
+    void prefetch(const std::string& path) {
+        prefetch(typeid(T), path);
+    }
+    void prefetch(const std::type_info& type, const std::string& path);
+    // Prefetches started and not yet taken by a load (running or finished).
+    size_t prefetchesPending() const { return prefetches_.size(); }
     // Puts an asset made elsewhere (a picture decoded while the window opened) into the
     // cache as the asset of type T at `path`, as if loaded from there. A path already cached,
     // or one that is no resource path, keeps what it has; returns whether it was taken.
@@ -167,7 +185,8 @@ public:
     Object* loadTemplate(const std::string& path);
 
     // Drops every cached asset that nothing outside the store holds (an asset only held by
-    // another cached asset goes too once that one goes). Returns how many went.
+    // another cached asset goes too once that one goes), and the finished prefetches no
+    // load took. Returns how many cached assets went.
     size_t releaseUnused();
     size_t cachedCount() const { return cache_.size(); }
 
@@ -214,6 +233,9 @@ private:
     // Failures are left for the one-by-one load, which reports them.
     void preloadInParallel(const std::type_info& type, const std::vector<std::string>& paths);
 
+    // The asset a prefetch of `key` made (waiting for it to finish), or nullptr when there
+    // is none or it failed; the prefetch is forgotten either way.
+    std::shared_ptr<Asset> takePrefetched(const std::pair<std::type_index, std::string>& key);
     const Kind* kind(const std::type_info& type) const;
     // The extensions of the file that the type is made from, following derivations.
     const std::vector<std::string>* fileExtensions(const std::type_info& type) const;
@@ -228,6 +250,10 @@ private:
     std::map<std::string, std::unique_ptr<Scene>> templates_;
     Engine* engine_ = nullptr;
     std::set<std::string> templatesBeingBuilt_;  // guards against templates that refer back
+    struct Prefetch;
+    // Declared last, so destroyed first: each waits for its thread, which touches nothing
+    // of the store.
+    std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Prefetch>> prefetches_;
 };
 
 }  // namespace engine

@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/sdl/sdl_cpu_features.h"
 #include "engine/sdl/sdl_render_quad.h"
+#include "engine/sdl/sdl_texture_shelf.h"
 #include "engine/sdl/sdl_ttf_library.h"
 
 namespace engine {
@@ -25,27 +27,110 @@ constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 class SdlDeviceTexture : public DeviceTexture {
 public:
-    SdlDeviceTexture(SDL_Texture* texture, int w, int h, std::shared_ptr<bool> rendererAlive,
-                     bool opaque = false)
+    // `shelved`: a streaming texture that goes on the shelf when let go.
+    SdlDeviceTexture(SDL_Texture* texture, int w, int h, std::shared_ptr<SdlTextureShelf> shelf,
+                     bool opaque, bool shelved)
         : texture_(texture),
           width_(w),
           height_(h),
           opaque_(opaque),
-          rendererAlive_(std::move(rendererAlive)) {}
+          shelved_(shelved),
+          shelf_(std::move(shelf)) {}
     ~SdlDeviceTexture() override {
-        if (*rendererAlive_) SDL_DestroyTexture(texture_);
+        if (!shelf_->rendererAlive()) return;  // SDL freed it with the renderer
+        for (const Copy& c : copies_) SDL_DestroyTexture(c.texture);
+        if (shelved_)
+            shelf_->put(texture_, width_, height_);
+        else
+            SDL_DestroyTexture(texture_);
     }
     int width() const override { return width_; }
     int height() const override { return height_; }
-    SDL_Texture* get() const { return *rendererAlive_ ? texture_ : nullptr; }
+    SDL_Texture* get() const { return shelf_->rendererAlive() ? texture_ : nullptr; }
     // Every texel has full alpha: blending it unmodulated gives the texel itself.
     bool opaque() const { return opaque_; }
 
+    // The texels `src` scaled to w x h by `renderer` as its blits scale them, made on first
+    // use and kept with the texture (the few last sizes of small pictures only); nullptr for
+    // a large picture or size, or when the renderer cannot make it.
+    SDL_Texture* prescaled(SDL_Renderer* renderer, const SDL_Rect& src, int w, int h) const {
+        if (width_ * height_ > kMaxPrescaledPixels || w * h > kMaxPrescaledPixels) return nullptr;
+        for (const Copy& c : copies_)
+            if (c.w == w && c.h == h && SDL_RectEquals(&c.src, &src)) return c.texture;
+        SDL_Texture* copy = scaledCopy(renderer, src, w, h);
+        if (!copy) return nullptr;
+        if (copies_.size() >= kMaxCopies) {
+            SDL_DestroyTexture(copies_.front().texture);
+            copies_.erase(copies_.begin());
+        }
+        copies_.push_back({src, w, h, copy});
+        return copy;
+    }
+
 private:
+    static constexpr int kMaxPrescaledPixels = 256 * 256;
+    static constexpr size_t kMaxCopies = 8;
+    struct Copy {
+        SDL_Rect src;
+        int w, h;
+        SDL_Texture* texture;
+    };
+
+    // Scales with the renderer itself, unblended into a cleared target, so that the texels
+    // are those the renderer's own scaled blit blends; its drawing state is put back.
+    SDL_Texture* scaledCopy(SDL_Renderer* renderer, const SDL_Rect& src, int w, int h) const {
+        SDL_Texture* copy =
+            SDL_CreateTexture(renderer, kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!copy) return nullptr;
+        SDL_Texture* target = SDL_GetRenderTarget(renderer);
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer, &clip);
+        const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
+        Uint8 r, g, b, a;
+        SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+        bool made = SDL_SetRenderTarget(renderer, copy) == 0;
+        if (made) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+            SDL_RenderClear(renderer);
+            SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+            made = SDL_RenderCopy(renderer, texture_, &src, nullptr) == 0;
+            SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderTarget(renderer, target);
+        }
+        SDL_SetRenderDrawColor(renderer, r, g, b, a);
+        SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+        if (!made) {
+            SDL_DestroyTexture(copy);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
+        return copy;
+    }
+
     SDL_Texture* texture_;
     int width_, height_;
     bool opaque_;
-    std::shared_ptr<bool> rendererAlive_;
+    bool shelved_;
+    std::shared_ptr<SdlTextureShelf> shelf_;
+    mutable std::vector<Copy> copies_;  // oldest first; made while drawing
+};
+
+// The prescaled copies of one texture for one draw, on the device's renderer.
+class CopiesOf final : public SdlPrescaledCopies {
+public:
+    CopiesOf(const SdlDeviceTexture& texture, SDL_Renderer* renderer, std::uint64_t& used)
+        : texture_(texture), renderer_(renderer), used_(used) {}
+    SDL_Texture* prescaled(const SDL_Rect& src, int w, int h) override {
+        SDL_Texture* copy = texture_.prescaled(renderer_, src, w, h);
+        used_ += copy != nullptr;
+        return copy;
+    }
+
+private:
+    const SdlDeviceTexture& texture_;
+    SDL_Renderer* renderer_;
+    std::uint64_t& used_;
 };
 
 class SdlDeviceFont : public DeviceFont {
@@ -201,12 +286,14 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface,
     : renderer_(renderer),
       surface_(surface),
       ttf_(std::move(ttf)),
-      alive_(std::make_shared<bool>(true)) {
+      shelf_(std::make_shared<SdlTextureShelf>()) {
     // IMG_Init only says which optional decoders load; PNG and JPEG are linked in on the
     // platforms we build for, and a missing one shows up as a clear decode error.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     settleSdlCpuFeatures();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    prescales_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0;
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
@@ -214,19 +301,23 @@ SdlRenderDevice::~SdlRenderDevice() {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_DestroyTexture(offscreen_);
     }
-    *alive_ = false;  // the renderer frees every texture it made
+    shelf_->rendererGone();  // the renderer frees every texture it made
     SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
 
 std::unique_ptr<DeviceTexture> SdlRenderDevice::wrap(SDL_Texture* texture, int w, int h,
-                                                     bool opaque) const {
+                                                     bool opaque, bool shelved) const {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::make_unique<SdlDeviceTexture>(texture, w, h, alive_, opaque);
+    return std::make_unique<SdlDeviceTexture>(texture, w, h, shelf_, opaque, shelved);
 }
 
 // --------------------------------------------------------------------------- resources
+
+size_t SdlRenderDevice::texturesOnShelf() const {
+    return shelf_->size();
+}
 
 glm::ivec2 SdlRenderDevice::outputSize() const {
     if (offscreen_) return offscreenSize_;
@@ -243,8 +334,15 @@ std::unique_ptr<DeviceTexture> SdlRenderDevice::createTexture(const ImageData& i
     }
     // A streaming texture lends out its own pixels: the picture is converted straight into
     // them (with the software renderer they are the texture's surface), with no copy between.
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING,
-                                         image.width, image.height);
+    // A large one let go before is taken off the shelf and written over whole.
+    SDL_Texture* tex = shelf_->take(image.width, image.height);
+    if (tex) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    } else {
+        tex = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING,
+                                image.width, image.height);
+    }
     if (!tex) {
         log::error("SdlRenderDevice::createTexture(): " + sdlError("SDL_CreateTexture failed") +
                    " for a " + std::to_string(image.width) + "x" + std::to_string(image.height) +
@@ -275,7 +373,8 @@ std::unique_ptr<DeviceTexture> SdlRenderDevice::createTexture(const ImageData& i
         SDL_DestroyTexture(tex);
         return nullptr;
     }
-    return wrap(tex, image.width, image.height, opaque);
+    return wrap(tex, image.width, image.height, opaque,
+                SdlTextureShelf::keeps(image.width, image.height));
 }
 
 void SdlRenderDevice::endDecodingThread() {
@@ -409,8 +508,8 @@ void SdlRenderDevice::drawTriangles(const DeviceTexture* texture,
                                     std::span<const int> indices) {
     SDL_Texture* tex = nullptr;
     bool opaque = false;
+    const auto* t = dynamic_cast<const SdlDeviceTexture*>(texture);
     if (texture) {
-        const auto* t = dynamic_cast<const SdlDeviceTexture*>(texture);
         tex = t ? t->get() : nullptr;
         if (!tex) return;  // made by another device, or its renderer is gone
         opaque = t->opaque();
@@ -425,9 +524,11 @@ void SdlRenderDevice::drawTriangles(const DeviceTexture* texture,
         vertices_[i] = SDL_Vertex{SDL_FPoint{v.position.x, v.position.y}, sdlColor(v.color),
                                   SDL_FPoint{v.uv.x, v.uv.y}};
     }
+    std::optional<CopiesOf> copies;
+    if (t && prescales_) copies.emplace(*t, renderer_, prescaledDraws_);
     if (vertices_.size() == 4 && isSdlQuadIndices(indices.data(), nIndices) &&
         drawSdlQuad(renderer_, tex, texture ? texture->width() : 0, texture ? texture->height() : 0,
-                    vertices_.data()))
+                    vertices_.data(), copies ? &*copies : nullptr))
         return;
     // Opaque texels under white opaque vertices blend to themselves, so the triangles are
     // copied without blending: the same pixels, and SDL's rasteriser then copies texels

@@ -11,10 +11,13 @@
 // rendered white with TTF_RenderUTF8_Blended and tinted by the vertex colours, triangles
 // drawn with SDL_RenderGeometry (straight alpha blending). Device textures are ARGB8888.
 // Screenshots larger than the output render into a target texture of the same renderer,
-// so every texture already made stays usable.
+// so every texture already made stays usable. The streaming textures of large pictures that
+// are let go wait on a shelf for the next picture of their size (SdlTextureShelf); on the
+// software renderer, small pictures drawn scaled keep a copy at the drawn size.
 //
 // Device textures and fonts may outlive the device: they then release nothing themselves
 // (SDL freed the textures with the renderer) and stay unusable.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +31,7 @@ struct SDL_Vertex;
 
 namespace engine {
 
+class SdlTextureShelf;
 class SdlTtfLibrary;
 
 class SdlRenderDevice : public RenderDevice {
@@ -42,6 +46,10 @@ public:
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     bool isHeadless() const { return surface_ != nullptr; }
+    // Large pictures' textures let go and kept for the next of their size.
+    size_t texturesOnShelf() const;
+    // Scaled blits drawn from a prescaled copy, over the device's life.
+    std::uint64_t prescaledDraws() const { return prescaledDraws_; }
 
     glm::ivec2 outputSize() const override;
     std::unique_ptr<DeviceTexture> createTexture(const ImageData& image) override;
@@ -77,17 +85,23 @@ private:
                        std::string& error);
     SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface,
                     std::shared_ptr<SdlTtfLibrary> ttf);
-    // Owns `texture` from now on.
-    std::unique_ptr<DeviceTexture> wrap(SDL_Texture* texture, int w, int h,
-                                        bool opaque = false) const;
+    // Owns `texture` from now on; a `shelved` one goes on the shelf when let go.
+    std::unique_ptr<DeviceTexture> wrap(SDL_Texture* texture, int w, int h, bool opaque = false,
+                                        bool shelved = false) const;
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;  // headless only
     std::shared_ptr<SdlTtfLibrary> ttf_;
-    std::shared_ptr<bool> alive_;  // false once the renderer is gone; textures check it
+    // Large pictures' textures let go, for the next of the same size; it also tells the
+    // textures whether the renderer is still there.
+    std::shared_ptr<SdlTextureShelf> shelf_;
     SDL_Texture* offscreen_ = nullptr;
     glm::ivec2 offscreenSize_{0, 0};
     std::vector<SDL_Vertex> vertices_;  // reused by drawTriangles
+    // The software renderer scales a blended blit through a surface of the drawn size:
+    // small pictures drawn scaled keep that surface (see drawSdlQuad).
+    bool prescales_ = false;
+    std::uint64_t prescaledDraws_ = 0;
 };
 
 }  // namespace engine

@@ -105,8 +105,18 @@ bool clipToViewport(SDL_Renderer* renderer, const SDL_Rect& src, SDL_FRect& dst,
     return true;
 }
 
+// True when the rectangle lies on whole pixels, and inside the output.
+bool wholeAndInside(SDL_Renderer* renderer, const SDL_FRect& r) {
+    const auto whole = [](float f) { return f == std::floor(f); };
+    if (!whole(r.x) || !whole(r.y) || !whole(r.w) || !whole(r.h)) return false;
+    int vw = 0, vh = 0;
+    if (SDL_GetRendererOutputSize(renderer, &vw, &vh) != 0) return false;
+    return r.x >= 0 && r.y >= 0 && r.x + r.w <= static_cast<float>(vw) &&
+           r.y + r.h <= static_cast<float>(vh);
+}
+
 bool blit(SDL_Renderer* renderer, SDL_Texture* texture, int texW, int texH, const SDL_Vertex v[4],
-          const RectQuad& q) {
+          const RectQuad& q, SdlPrescaledCopies* copies) {
     const float uMin = std::min(q.u0, q.u1), uMax = std::max(q.u0, q.u1);
     const float vMin = std::min(q.v0, q.v1), vMax = std::max(q.v0, q.v1);
     const float sx = uMin * texW, sy = vMin * texH, sw = (uMax - uMin) * texW,
@@ -144,13 +154,24 @@ bool blit(SDL_Renderer* renderer, SDL_Texture* texture, int texW, int texH, cons
             // sprite reaching far off screen costs its full size; cut an unturned one to
             // the texels that can show first.
             if (turns == 0 && !flip && !clipToViewport(renderer, src, dst, part)) return true;
+            // A scaled blit wholly on the output (nothing cut off, which would change how
+            // the texels are scaled) may copy a picture scaled to its size before.
+            SDL_Texture* drawn = texture;
+            const SDL_FRect onScreen{q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0};
+            const int pw = static_cast<int>(dst.w), ph = static_cast<int>(dst.h);
+            if (copies && (part.w != pw || part.h != ph) && wholeAndInside(renderer, onScreen) &&
+                wholeAndInside(renderer, dst))
+                if (SDL_Texture* copy = copies->prescaled(part, pw, ph)) {
+                    drawn = copy;
+                    part = SDL_Rect{0, 0, pw, ph};
+                }
             const SDL_Color c = v[0].color;
-            SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(texture, c.a);
-            SDL_RenderCopyExF(renderer, texture, &part, &dst, 90.0 * turns, nullptr,
+            SDL_SetTextureColorMod(drawn, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(drawn, c.a);
+            SDL_RenderCopyExF(renderer, drawn, &part, &dst, 90.0 * turns, nullptr,
                               flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-            SDL_SetTextureColorMod(texture, 255, 255, 255);
-            SDL_SetTextureAlphaMod(texture, 255);
+            SDL_SetTextureColorMod(drawn, 255, 255, 255);
+            SDL_SetTextureAlphaMod(drawn, 255);
             return true;
         }
     return false;
@@ -176,7 +197,7 @@ bool isSdlQuadIndices(const int* indices, int count) {
 }
 
 bool drawSdlQuad(SDL_Renderer* renderer, SDL_Texture* texture, int texW, int texH,
-                 SDL_Vertex v[4]) {
+                 SDL_Vertex v[4], SdlPrescaledCopies* copies) {
     snapTogether(v, kSnapPixels, [](SDL_Vertex& x) -> float& { return x.position.x; });
     snapTogether(v, kSnapPixels, [](SDL_Vertex& x) -> float& { return x.position.y; });
     if (!texture || texW <= 0 || texH <= 0) return false;  // SDL fills flat rectangles well
@@ -188,7 +209,7 @@ bool drawSdlQuad(SDL_Renderer* renderer, SDL_Texture* texture, int texW, int tex
     if (!asRectQuad(v, q)) return false;
     const bool oneColor = sameColor(v[0].color, v[1].color) && sameColor(v[0].color, v[2].color) &&
                           sameColor(v[0].color, v[3].color);
-    if (oneColor && blit(renderer, texture, texW, texH, v, q)) return true;
+    if (oneColor && blit(renderer, texture, texW, texH, v, q, copies)) return true;
     if (q.transposed) startAtTopRight(v, q);
     return false;
 }

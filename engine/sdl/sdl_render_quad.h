@@ -14,13 +14,31 @@
 // SDL_RenderCopyExF at the right quarter turn and flip; any other quad is left to
 // SDL_RenderGeometry, its corners ordered so that SDL's rectangle detection never sees a
 // transposed picture.
+//
+// SDL's software renderer blits a blended picture at another size by scaling it into a new
+// surface of the drawn size, then blending that surface. A picture drawn many times a frame
+// at one size (the background of every tile of a board) can hand out that scaled surface
+// made once (SdlPrescaledCopies): the blit then only blends, and the pixels are the same.
 #include <SDL.h>
 
 namespace engine {
 
+class SdlPrescaledCopies {
+public:
+    // A texture of exactly w x h holding the texels `src` of the drawn texture scaled as the
+    // renderer scales them, or nullptr to scale as usual.
+    virtual SDL_Texture* prescaled(const SDL_Rect& src, int w, int h) = 0;
+
+protected:
+    ~SdlPrescaledCopies() = default;
+};
+
 // True when the quad was drawn; false when the caller should draw `v` (possibly reordered)
 // with SDL_RenderGeometry. `texture` may be null (a flat quad) with texW = texH = 0.
-bool drawSdlQuad(SDL_Renderer* renderer, SDL_Texture* texture, int texW, int texH, SDL_Vertex v[4]);
+// `copies`, when given, is asked for a prescaled texture for a scaled blit that lies wholly
+// on the output at whole pixels.
+bool drawSdlQuad(SDL_Renderer* renderer, SDL_Texture* texture, int texW, int texH, SDL_Vertex v[4],
+                 SdlPrescaledCopies* copies = nullptr);
 
 // True for the index list {0, 1, 2, 0, 2, 3}.
 bool isSdlQuadIndices(const int* indices, int count);

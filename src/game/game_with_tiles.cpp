@@ -80,8 +80,8 @@ void GameWithTiles::LoadPicture() {
     if (!e) return;
     const std::string& theme = PuzzleSelection::selectedTheme.name;
     const std::string& name = PuzzleSelection::selectedPictureName;
-    const std::string path =
-        !theme.empty() && !name.empty() ? theme + "/Pictures/" + name : FALLBACK_PICTURE;
+    std::string path = PuzzleSelection::SelectedPicturePath();
+    if (path.empty()) path = FALLBACK_PICTURE;
 
     std::shared_ptr<engine::Texture> texture = LoadPictureTexture(path);
     if (texture) texture->setName(theme + "_" + name);

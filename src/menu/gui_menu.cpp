@@ -6,6 +6,7 @@
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/render/texture.h"
 #include "engine/ui/image.h"
 
 namespace {
@@ -201,6 +202,11 @@ void GUIMenu::LoadGameScene() {
     if (txtLoadingProgress) txtLoadingProgress->text = kLoadingText;
     e->time().timeScale = 1.0f;
     UpdateBtnPuzzleType();  // keeps the index valid
+    // The picture decodes on another thread while this frame is drawn and the menu gives
+    // way to the puzzle, which then waits only for what is left of it.
+    const std::string picture = SelectedPicturePath();
+    if (auto* store = e->subsystem<engine::ResourceStore>(); store && !picture.empty())
+        store->prefetch<engine::Texture>(picture);
     e->loadScene(puzzleTypes[static_cast<size_t>(selectedPuzzleTypeID)].sceneName);
     startRoutine(HideLoadingPanelIfStillHere());
 }

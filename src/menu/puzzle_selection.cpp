@@ -28,6 +28,11 @@ bool PuzzleSelection::SelectedTableSize(glm::ivec2& out) {
     return true;
 }
 
+std::string PuzzleSelection::SelectedPicturePath() {
+    if (selectedTheme.name.empty() || selectedPictureName.empty()) return {};
+    return selectedTheme.name + "/Pictures/" + selectedPictureName;
+}
+
 void PuzzleSelection::ResetForTests() {
     difficulty = 0;
     selectedTheme = Theme{};

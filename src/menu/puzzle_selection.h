@@ -33,6 +33,9 @@ public:
     static void SelectFirstThemeAt(glm::ivec2 grid);
     // The grid the selection asks for; false when there is no selection.
     static bool SelectedTableSize(glm::ivec2& out);
+    // The resource path of the selected picture ("Portraits/Pictures/3"); empty when no
+    // theme or picture is selected.
+    static std::string SelectedPicturePath();
     static int SelectedThemeID() { return selectedThemeID; }
     static int SelectedPuzzleTypeID() { return selectedPuzzleTypeID; }
     // Back to the values of a fresh run (tests only).

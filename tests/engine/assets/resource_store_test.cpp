@@ -4,6 +4,8 @@
 // tested with the scene files (scene_file_test.cpp).
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <string>
@@ -178,6 +180,127 @@ TEST_F(ResourceStoreTest, LoadAllDecodesInParallelWithTheSameResult) {
     if (std::thread::hardware_concurrency() > 1) {
         EXPECT_GT(threads.size(), 1u);
     }
+}
+
+// A loader that counts its calls and notes the threads it ran on.
+struct CountingLoader {
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    std::atomic<int> calls{0};
+    int sleepMs = 0;
+
+    void registerOn(engine::ResourceStore& store) {
+        store.registerLoader<Texture>({".png"}, [this](std::span<const std::uint8_t> bytes,
+                                                       const std::string& path, std::string& error) {
+            ++calls;
+            {
+                std::lock_guard lock(mutex);
+                threads.insert(std::this_thread::get_id());
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
+            return assets_test::decodeFake(bytes, path, error);
+        });
+        store.allowParallelLoads<Texture>();
+    }
+};
+
+bool HasThreads() {
+    return std::thread::hardware_concurrency() > 1;
+}
+
+// A prefetch decodes on a worker thread; the next load (here of the sprite made from the
+// texture) takes that texture, caches it under its path and decodes nothing again.
+TEST_F(ResourceStoreTest, PrefetchDecodesOnAWorkerAndTheLoadTakesIt) {
+    folder.write("resources/Pics/Pic.png", "fake 5 3");
+    CountingLoader loader;
+    loader.sleepMs = 5;
+    loader.registerOn(store);
+
+    store.prefetch<Texture>("Pics/Pic");
+    store.prefetch<Texture>("Pics/Pic");  // already under way: nothing more
+    EXPECT_EQ(store.prefetchesPending(), HasThreads() ? 1u : 0u);
+    LogCapture log;
+    auto sprite = store.load<Sprite>("Pics/Pic");
+    ASSERT_TRUE(sprite && sprite->texture());
+    EXPECT_EQ(sprite->texture()->width(), 5);
+    EXPECT_EQ(sprite->texture()->name(), "Pic");
+    EXPECT_EQ(store.load<Texture>("Pics/Pic"), sprite->texture()) << "cached under its path";
+    EXPECT_EQ(loader.calls.load(), 1);
+    EXPECT_EQ(store.prefetchesPending(), 0u);
+    if (HasThreads()) {
+        EXPECT_EQ(loader.threads.count(std::this_thread::get_id()), 0u) << "decoded elsewhere";
+    }
+    store.prefetch<Texture>("Pics/Pic");  // cached: nothing to do
+    EXPECT_EQ(store.prefetchesPending(), 0u);
+    EXPECT_TRUE(log.texts(LogLevel::Error).empty());
+}
+
+// What a prefetch cannot do is left to the load, which reports it as always; a path that
+// is refused is refused at once.
+TEST_F(ResourceStoreTest, PrefetchLeavesFailuresToTheLoad) {
+    folder.write("resources/Bad.png", "junk");
+    CountingLoader loader;
+    loader.registerOn(store);
+    store.registerLoader<Unregistered>({".bin"}, [](std::span<const std::uint8_t>,
+                                                    const std::string&, std::string&) {
+        return std::make_shared<Unregistered>();
+    });  // no parallel loads: never prefetched
+    folder.write("resources/Data.bin", "x");
+
+    struct Case {
+        const char* path;
+        const std::type_info& type;
+        Errors atPrefetch;
+        Errors atLoad;
+    } cases[] = {
+        {"Bad", typeid(Texture), {}, {"ResourceStore: Texture \"Bad\": resources/Bad.png: not a fake image"}},
+        {"Missing", typeid(Texture), {}, {"ResourceStore: Texture \"Missing\": no file resources/Missing.png"}},
+        {"Data", typeid(Unregistered), {}, {}},
+        {"../Bad", typeid(Texture),
+         {"ResourceStore: prefetch of Texture refused path \"../Bad\": a resource path is relative "
+          "to resources/, with no empty, \".\" or \"..\" parts and no '\\'"},
+         {"ResourceStore: Texture refused path \"../Bad\": a resource path is relative to "
+          "resources/, with no empty, \".\" or \"..\" parts and no '\\'"}},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        store.prefetch(c.type, c.path);
+        EXPECT_EQ(log.texts(LogLevel::Error), c.atPrefetch) << c.path;
+        EXPECT_EQ(store.prefetchesPending(), std::string(c.path) == "Bad" && HasThreads() ? 1u : 0u)
+            << c.path;
+        LogCapture loadLog;
+        store.load(c.type, c.path);
+        EXPECT_EQ(loadLog.texts(LogLevel::Error), c.atLoad) << c.path;
+        EXPECT_EQ(store.prefetchesPending(), 0u) << c.path;
+    }
+}
+
+// A prefetch no load takes is dropped by releaseUnused once it is done, and a store that
+// goes while one runs waits for it.
+TEST_F(ResourceStoreTest, PrefetchesNobodyTookGo) {
+    if (!HasThreads()) GTEST_SKIP() << "one core: nothing is prefetched";
+    folder.write("resources/A.png", "fake 2 2");
+    folder.write("resources/B.png", "fake 3 3");
+    CountingLoader loader;
+    loader.registerOn(store);
+    store.prefetch<Texture>("A");
+    for (int i = 0; i < 2000 && store.prefetchesPending() > 0; ++i) {
+        store.releaseUnused();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(store.prefetchesPending(), 0u);
+    EXPECT_EQ(store.cachedCount(), 0u);
+    EXPECT_EQ(store.load<Texture>("A")->width(), 2) << "decoded again when asked for";
+    EXPECT_EQ(loader.calls.load(), 2);
+
+    {
+        engine::ResourceStore other(files);
+        loader.sleepMs = 30;
+        loader.registerOn(other);
+        other.prefetch<Texture>("B");
+        EXPECT_EQ(other.prefetchesPending(), 1u);
+    }  // waits for the decode
+    EXPECT_EQ(loader.calls.load(), 3);
 }
 
 TEST_F(ResourceStoreTest, ReleaseUnusedDropsWhatNothingHolds) {

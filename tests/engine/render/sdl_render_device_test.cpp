@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -119,6 +120,46 @@ TEST_F(SdlRenderDeviceTest, TexturesAndFontsMayOutliveTheirDevice) {
     tex.reset();   // must not touch the freed renderer
     font.reset();  // closes after the device's SDL_ttf hold went
     SUCCEED();
+}
+
+TEST_F(SdlRenderDeviceTest, LargePicturesLetGoAreReusedForTheNextOfTheirSize) {
+    constexpr int kBig = 512;  // large enough for the shelf
+    const auto make = [&](int w, int h, Rgba c) {
+        return device->createTexture(solidTexture(w, h, c)->image());
+    };
+    const auto drawn = [&](const engine::DeviceTexture& tex) {
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        const engine::Vertex2D quad[4] = {{{0, 0}, Color(), {0, 0}},
+                                          {{64, 0}, Color(), {1, 0}},
+                                          {{64, 32}, Color(), {1, 1}},
+                                          {{0, 32}, Color(), {0, 1}}};
+        device->clear(Color(0, 0, 0, 1));
+        device->drawTriangles(&tex, quad, idx);
+        return pixels();
+    };
+    auto red = make(kBig, kBig, kRed);
+    ASSERT_TRUE(red);
+    EXPECT_TRUE(near(pixelAt(drawn(*red), 40, 20), kRed));
+    red.reset();
+    EXPECT_EQ(device->texturesOnShelf(), 1u);
+    auto blue = make(kBig, kBig, kBlue);
+    EXPECT_EQ(device->texturesOnShelf(), 0u) << "taken off the shelf";
+    const auto img = drawn(*blue);
+    for (const auto& p : {glm::ivec2(0, 0), glm::ivec2(63, 31), glm::ivec2(30, 15)})
+        EXPECT_TRUE(near(pixelAt(img, p.x, p.y), kBlue)) << "no pixel of the old picture";
+
+    make(64, 64, kRed).reset();
+    EXPECT_EQ(device->texturesOnShelf(), 0u) << "small textures are not kept";
+    {
+        auto a = make(kBig, kBig, kRed), b = make(kBig, kBig, kRed), c = make(kBig, kBig, kRed);
+    }
+    EXPECT_EQ(device->texturesOnShelf(), 2u) << "at most two wait";
+    auto other = make(kBig, kBig / 2, kGreen);
+    EXPECT_EQ(device->texturesOnShelf(), 2u) << "only a texture of the same size is taken";
+    EXPECT_TRUE(near(pixelAt(drawn(*other), 40, 20), kGreen));
+    auto outliving = make(kBig, kBig, kRed);
+    device.reset();
+    outliving.reset();  // neither shelves nor destroys what the renderer freed
 }
 
 TEST_F(SdlRenderDeviceTest, TextureSeenByASecondDeviceIsMadeAgainForIt) {
@@ -285,6 +326,84 @@ TEST(SdlQuadTest, OpaquePicturesDrawTheSameAsBlendedOnes) {
             const std::uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
             EXPECT_TRUE(near(pixelAt(out, x, y), {p[0], p[1], p[2], 255}, 0)) << x << ", " << y;
         }
+}
+
+// A small picture drawn scaled and blended comes from a copy scaled once to the drawn size;
+// the frame must be the same, pixel for pixel, as SDL's own scaled blit of the texture (the
+// quad drawn without copies), at every quarter turn and mirrored, tinted, with translucent
+// texels over a background that shows through, and again once the copy is made.
+TEST(SdlQuadTest, PrescaledPicturesDrawTheSameAsScaledBlits) {
+    std::string error;
+    auto device = engine::SdlRenderDevice::headless({100, 100}, error);
+    ASSERT_TRUE(device) << error;
+    engine::ImageData img;
+    img.width = 17, img.height = 13;
+    img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
+    for (size_t i = 0; i < img.rgba.size(); ++i)
+        img.rgba[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 40 + i * 13 % 216 : i * 37 % 251);
+    auto tex = device->createTexture(img);
+    ASSERT_TRUE(tex);
+    // The same texels in a texture of SDL's own, made as the device makes its textures.
+    SDL_Renderer* renderer = device->sdlRenderer();
+    SDL_Texture* raw = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    ASSERT_NE(raw, nullptr) << SDL_GetError();
+    std::vector<std::uint8_t> argb(img.rgba.size());
+    SDL_ConvertPixels(img.width, img.height, SDL_PIXELFORMAT_RGBA32, img.rgba.data(),
+                      img.width * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), img.width * 4);
+    SDL_UpdateTexture(raw, nullptr, argb.data(), img.width * 4);
+    SDL_SetTextureBlendMode(raw, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(raw, SDL_ScaleModeLinear);
+
+    const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    const Color tint(237 / 255.0f, 232 / 255.0f, 219 / 255.0f, 1);
+    struct Case {
+        glm::vec4 rect;  // x0, y0, x1, y1
+        int turn;
+        bool mirror;
+        Color color;
+    } cases[] = {
+        {{5, 7, 45, 36}, 0, false, tint},   {{5, 7, 16, 13}, 0, false, Color()},
+        {{5, 7, 20, 30}, 0, false, tint},   {{5, 7, 30, 17}, 0, false, Color()},
+        {{10, 10, 34, 34}, 1, false, tint}, {{10, 10, 30, 40}, 1, false, tint},
+        {{3, 50, 60, 93}, 2, false, tint},  {{40, 40, 64, 64}, 3, false, Color()},
+        {{20, 20, 50, 44}, 0, true, tint},  {{20, 20, 50, 50}, 1, true, tint},
+    };
+    for (const Case& c : cases) {
+        engine::Vertex2D v[4];
+        const glm::vec2 corner[4] = {{c.rect.x, c.rect.y}, {c.rect.z, c.rect.y},
+                                     {c.rect.z, c.rect.w}, {c.rect.x, c.rect.w}};
+        for (int k = 0; k < 4; ++k)
+            v[k] = {corner[k], c.color, uv[c.mirror ? (4 - k + c.turn) % 4 : (k + c.turn) % 4]};
+        const auto background = [&] {
+            device->clear(Color(0.2f, 0.4f, 0.6f, 1));
+            device->fillRect({0, 0, 50, 100}, Color(1, 0.5f, 0, 0.5f));
+        };
+        background();
+        SDL_Vertex sv[4];
+        for (int k = 0; k < 4; ++k) {
+            const auto ch = [](float f) { return static_cast<Uint8>(std::lround(f * 255)); };
+            sv[k] = {{v[k].position.x, v[k].position.y},
+                     {ch(v[k].color.r), ch(v[k].color.g), ch(v[k].color.b), ch(v[k].color.a)},
+                     {v[k].uv.x, v[k].uv.y}};
+        }
+        ASSERT_TRUE(engine::drawSdlQuad(renderer, raw, img.width, img.height, sv)) << "a blit";
+        engine::ImageData want;
+        ASSERT_TRUE(device->readPixels(want));
+        for (int again = 0; again < 2; ++again) {
+            const std::uint64_t before = device->prescaledDraws();
+            background();
+            device->drawTriangles(tex.get(), v, idx);
+            engine::ImageData got;
+            ASSERT_TRUE(device->readPixels(got));
+            EXPECT_EQ(device->prescaledDraws(), before + 1) << "from the copy";
+            EXPECT_TRUE(got.rgba == want.rgba)
+                << "turn " << c.turn << ", mirror " << c.mirror << ", rect " << c.rect.x << ","
+                << c.rect.y << " " << c.rect.z << "," << c.rect.w << ", draw " << again;
+        }
+    }
+    SDL_DestroyTexture(raw);
 }
 
 TEST(SdlQuadTest, OnlyTheQuadIndexListIsTakenForAQuad) {
