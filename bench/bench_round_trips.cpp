@@ -67,13 +67,13 @@ struct Session {
         frames(2);  // the menu lays its buttons out
         glm::vec2 at{};
         for (int taps = 0; PuzzleSelection::SelectedPuzzleTypeID() != trip % 2; ++taps) {
-            if (taps == 4 || !centreOf(engine().find("Canvas/BtnPuzzleType"), at))
+            if (taps == 4 || !centreOf(engine().find("Canvas/Safe/Cycle/BtnPuzzleType"), at))
                 return problem = "the puzzle type cannot be chosen", false;
             tap(at);
         }
         const int sizes = static_cast<int>(PuzzleSelection::selectedTheme.tableSizes.size());
         if (sizes > 0) PuzzleSelection::difficulty = (trip / 2) % sizes;
-        engine::Object* thumbnails = engine().find("Canvas/Thumbnails");
+        engine::Object* thumbnails = engine().find("Canvas/Safe/ThumbnailsView/Thumbnails");
         if (!thumbnails || thumbnails->childCount() == 0)
             return problem = "the menu shows no thumbnails", false;
         const size_t k = static_cast<size_t>(trip) % thumbnails->childCount();

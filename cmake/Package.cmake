@@ -3,7 +3,8 @@
 #   cmake --build BUILD --target package      (or `make package`)
 # writes BUILD/picture-tiles_VERSION_ARCH.deb. Its runtime dependencies are found by
 # dpkg-shlibdeps (dpkg-dev) from the executable's libraries; the UI font package is
-# declared by hand, as the game links to its font instead of carrying a copy.
+# declared by hand, as the game links to its font instead of carrying a copy, and so is
+# SDL_mixer, which the game loads when it opens the sound card.
 set(PT_PACKAGE_MAINTAINER "Rouse Games <picture-tiles@rousegames.example>"
   CACHE STRING "Maintainer of the Debian package: Name <address>")
 
@@ -42,7 +43,8 @@ set(CPACK_INSTALL_CMAKE_PROJECTS
 find_program(PT_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(PT_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+  # SDL_mixer is loaded when the sound card opens, so dpkg-shlibdeps does not see it.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libsdl2-mixer-2.0-0")
 else()
   # Without dpkg-dev the library packages are named by hand, with no versions.
   message(STATUS "dpkg-shlibdeps not found: the package names its libraries without versions")

@@ -41,12 +41,20 @@ private:
     std::unique_ptr<AudioSamples> real_;
 };
 
-BackgroundAudioDevice::BackgroundAudioDevice(Opener open, std::function<void()> settled) {
-    thread_ = std::thread([this, open = std::move(open), settled = std::move(settled)] {
+BackgroundAudioDevice::BackgroundAudioDevice(Opener open, std::function<void()> settled,
+                                             bool startLater)
+    : open_(std::move(open)), settled_(std::move(settled)) {
+    if (!startLater) start();
+}
+
+void BackgroundAudioDevice::start() {
+    if (!open_) return;  // started already
+    thread_ = std::thread([this, open = std::move(open_), settled = std::move(settled_)] {
         opened_ = open(error_, note_);
         done_.store(true, std::memory_order_release);
         if (settled) settled();
     });
+    open_ = nullptr;
 }
 
 BackgroundAudioDevice::~BackgroundAudioDevice() {

@@ -36,9 +36,13 @@ public:
     // as information on success.
     using Opener = std::function<std::unique_ptr<AudioDevice>(std::string& error, std::string& note)>;
 
-    // Starts the opening thread. `settled` (may be empty) runs on that thread once the
-    // opening has ended, to wake the engine's loop.
-    BackgroundAudioDevice(Opener open, std::function<void()> settled = {});
+    // Starts the opening thread, or with `startLater` leaves that to start(). `settled` (may
+    // be empty) runs on that thread once the opening has ended, to wake the engine's loop.
+    BackgroundAudioDevice(Opener open, std::function<void()> settled = {}, bool startLater = false);
+    // Starts the opening thread if it has not started (a window opens the sound card once its
+    // first frame is shown, so that the opening takes nothing from that frame). Until then
+    // the device is opening, as above.
+    void start();
     // Waits for the opening to end.
     ~BackgroundAudioDevice() override;
     BackgroundAudioDevice(const BackgroundAudioDevice&) = delete;
@@ -82,6 +86,8 @@ private:
     const Waiting* waiting(AudioVoice voice) const;
     void startWaiting();
 
+    Opener open_;                    // until the opening thread starts
+    std::function<void()> settled_;   // until the opening thread starts
     std::thread thread_;
     std::atomic<bool> done_{false};
     // Written by the opening thread before done_, read after it.

@@ -1,7 +1,6 @@
 #include "engine/sdl/sdl_audio_device.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <climits>
@@ -9,20 +8,22 @@
 
 #include "engine/audio/clip_info.h"
 #include "engine/core/log.h"
+#include "engine/sdl/sdl_mixer_library.h"
 
 namespace engine {
 
 // Closes the mixer and SDL's audio once the device and all its chunks have gone.
 struct SdlAudioDevice::Session {
-    Session() = default;
+    explicit Session(const MixerLibrary& library) : mix(library) {}
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
     ~Session() {
-        Mix_HaltMusic();
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
+        mix.HaltMusic();
+        mix.HaltChannel(-1);
+        mix.CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    const MixerLibrary& mix;
 };
 
 namespace {
@@ -34,7 +35,7 @@ class SdlSamples : public AudioSamples {
 public:
     SdlSamples(Mix_Chunk* chunk, std::shared_ptr<SdlAudioDevice::Session> session)
         : chunk_(chunk), session_(std::move(session)) {}
-    ~SdlSamples() override { Mix_FreeChunk(chunk_); }  // halts channels still playing it
+    ~SdlSamples() override { session_->mix.FreeChunk(chunk_); }  // halts channels playing it
     SdlSamples(const SdlSamples&) = delete;
     SdlSamples& operator=(const SdlSamples&) = delete;
 
@@ -115,7 +116,7 @@ public:
     SdlStream(std::unique_ptr<FileStream> file, std::shared_ptr<SdlAudioDevice::Session> session)
         : reader_(std::move(file)), session_(std::move(session)) {}
     ~SdlStream() override {
-        if (music_) Mix_FreeMusic(music_);  // halts the stream if it plays this clip
+        if (music_) session_->mix.FreeMusic(music_);  // halts the stream if it plays this clip
     }
     SdlStream(const SdlStream&) = delete;
     SdlStream& operator=(const SdlStream&) = delete;
@@ -123,7 +124,7 @@ public:
     // Opens the decoder over the file; false with `error` set when it cannot.
     bool open(std::string& error) {
         SDL_RWops* rw = reader_.makeRw();
-        music_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;  // the music closes the reader
+        music_ = rw ? session_->mix.LoadMUS_RW(rw, 1) : nullptr;  // the music closes the reader
         if (music_) return true;
         error = Mix_GetError();
         if (error.empty()) error = "the mixer cannot stream it";
@@ -157,17 +158,22 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(double streamAfterSeconds) 
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(double streamAfterSeconds, std::string& error,
                                                      std::string& note) {
+    const MixerLibrary* mix = MixerLibrary::get(error);
+    if (!mix) {
+        error = "audio: " + error;
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("audio: cannot start SDL audio: ") + SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (mix->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         error = std::string("audio: cannot open the audio device: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     auto device = std::unique_ptr<SdlAudioDevice>(
-        new SdlAudioDevice(std::make_shared<Session>(), streamAfterSeconds));
+        new SdlAudioDevice(std::make_shared<Session>(*mix), streamAfterSeconds));
     const char* driver = SDL_GetCurrentAudioDriver();
     note = std::string("audio: SDL_mixer on ") + (driver ? driver : "unknown driver") + " at " +
            std::to_string(device->frequency_) + " Hz";
@@ -178,15 +184,15 @@ SdlAudioDevice::SdlAudioDevice(std::shared_ptr<Session> session, double streamAf
     : session_(std::move(session)), streamAfterSeconds_(streamAfterSeconds) {
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
+    session_->mix.QuerySpec(&frequency, &format, &channels);
     frequency_ = frequency;
     bytesPerFrame_ = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
-    channelSerial_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+    channelSerial_.assign(static_cast<size_t>(session_->mix.AllocateChannels(kFirstChannels)), 0);
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-    Mix_HaltMusic();
-    Mix_HaltChannel(-1);
+    session_->mix.HaltMusic();
+    session_->mix.HaltChannel(-1);
 }
 
 std::unique_ptr<AudioSamples> SdlAudioDevice::loadClip(std::span<const std::uint8_t> bytes,
@@ -229,7 +235,7 @@ std::unique_ptr<AudioSamples> SdlAudioDevice::loadChunk(std::span<const std::uin
                                                         const ClipInfo& info, double& lengthSeconds,
                                                         std::string& error) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    Mix_Chunk* chunk = rw ? session_->mix.LoadWAV_RW(rw, 1) : nullptr;
     if (!chunk) {
         error = Mix_GetError();
         if (error.empty()) error = "the mixer cannot decode it";
@@ -251,9 +257,9 @@ std::unique_ptr<AudioSamples> SdlAudioDevice::loadStream(std::unique_ptr<FileStr
 int SdlAudioDevice::freeChannel() {
     const int count = channelCount();
     for (int i = 0; i < count; ++i)
-        if (!Mix_Playing(i)) return i;
+        if (!session_->mix.Playing(i)) return i;
     if (count >= kMaxChannels) return -1;
-    const int grown = Mix_AllocateChannels(std::min(count * 2, kMaxChannels));
+    const int grown = session_->mix.AllocateChannels(std::min(count * 2, kMaxChannels));
     if (grown <= count) return -1;
     channelSerial_.resize(static_cast<size_t>(grown), 0);
     return count;
@@ -262,8 +268,8 @@ int SdlAudioDevice::freeChannel() {
 AudioVoice SdlAudioDevice::play(const AudioSamples& samples, float volume, bool loop) {
     if (const auto* stream = dynamic_cast<const SdlStream*>(&samples)) {
         if (stream->session() != session_.get()) return {};
-        Mix_VolumeMusic(mixVolume(volume));
-        if (Mix_PlayMusic(stream->music(), loop ? -1 : 1) < 0) {
+        session_->mix.VolumeMusic(mixVolume(volume));
+        if (session_->mix.PlayMusic(stream->music(), loop ? -1 : 1) < 0) {
             log::error(std::string("audio: the mixer refused a stream: ") + Mix_GetError());
             return {};
         }
@@ -278,8 +284,8 @@ AudioVoice SdlAudioDevice::play(const AudioSamples& samples, float volume, bool 
                    " mixer channels are busy; a sound is left out");
         return {};
     }
-    Mix_Volume(channel, mixVolume(volume));
-    if (Mix_PlayChannel(channel, s->chunk(), loop ? -1 : 0) < 0) {
+    session_->mix.Volume(channel, mixVolume(volume));
+    if (session_->mix.PlayChannel(channel, s->chunk(), loop ? -1 : 0) < 0) {
         log::error(std::string("audio: the mixer refused a sound: ") + Mix_GetError());
         return {};
     }
@@ -297,24 +303,25 @@ bool SdlAudioDevice::owns(AudioVoice voice) const {
 void SdlAudioDevice::stop(AudioVoice voice) {
     if (!owns(voice)) return;
     if (isStreamed(voice)) {
-        Mix_HaltMusic();
+        session_->mix.HaltMusic();
     } else {
-        Mix_HaltChannel(voice.channel);
+        session_->mix.HaltChannel(voice.channel);
     }
 }
 
 void SdlAudioDevice::setVolume(AudioVoice voice, float volume) {
     if (!owns(voice)) return;
     if (isStreamed(voice)) {
-        Mix_VolumeMusic(mixVolume(volume));
+        session_->mix.VolumeMusic(mixVolume(volume));
     } else {
-        Mix_Volume(voice.channel, mixVolume(volume));
+        session_->mix.Volume(voice.channel, mixVolume(volume));
     }
 }
 
 bool SdlAudioDevice::isPlaying(AudioVoice voice) const {
     if (!owns(voice)) return false;
-    return isStreamed(voice) ? Mix_PlayingMusic() != 0 : Mix_Playing(voice.channel) != 0;
+    const MixerLibrary& mix = session_->mix;
+    return isStreamed(voice) ? mix.PlayingMusic() != 0 : mix.Playing(voice.channel) != 0;
 }
 
 }  // namespace engine

@@ -16,7 +16,6 @@
 #include "engine/core/log.h"
 #include "engine/sdl/sdl_cpu_features.h"
 #include "engine/sdl/sdl_render_quad.h"
-#include "engine/sdl/sdl_texture_shelf.h"
 #include "engine/sdl/sdl_ttf_library.h"
 
 namespace engine {
@@ -27,26 +26,21 @@ constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 class SdlDeviceTexture : public DeviceTexture {
 public:
-    // `shelved`: a streaming texture that goes on the shelf when let go.
-    SdlDeviceTexture(SDL_Texture* texture, int w, int h, std::shared_ptr<SdlTextureShelf> shelf,
-                     bool opaque, bool shelved)
+    SdlDeviceTexture(SDL_Texture* texture, int w, int h, std::shared_ptr<bool> rendererAlive,
+                     bool opaque = false)
         : texture_(texture),
           width_(w),
           height_(h),
           opaque_(opaque),
-          shelved_(shelved),
-          shelf_(std::move(shelf)) {}
+          rendererAlive_(std::move(rendererAlive)) {}
     ~SdlDeviceTexture() override {
-        if (!shelf_->rendererAlive()) return;  // SDL freed it with the renderer
+        if (!*rendererAlive_) return;  // SDL freed them with the renderer
         for (const Copy& c : copies_) SDL_DestroyTexture(c.texture);
-        if (shelved_)
-            shelf_->put(texture_, width_, height_);
-        else
-            SDL_DestroyTexture(texture_);
+        SDL_DestroyTexture(texture_);
     }
     int width() const override { return width_; }
     int height() const override { return height_; }
-    SDL_Texture* get() const { return shelf_->rendererAlive() ? texture_ : nullptr; }
+    SDL_Texture* get() const { return *rendererAlive_ ? texture_ : nullptr; }
     // Every texel has full alpha: blending it unmodulated gives the texel itself.
     bool opaque() const { return opaque_; }
 
@@ -111,8 +105,7 @@ private:
     SDL_Texture* texture_;
     int width_, height_;
     bool opaque_;
-    bool shelved_;
-    std::shared_ptr<SdlTextureShelf> shelf_;
+    std::shared_ptr<bool> rendererAlive_;
     mutable std::vector<Copy> copies_;  // oldest first; made while drawing
 };
 
@@ -286,7 +279,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface,
     : renderer_(renderer),
       surface_(surface),
       ttf_(std::move(ttf)),
-      shelf_(std::make_shared<SdlTextureShelf>()) {
+      alive_(std::make_shared<bool>(true)) {
     // IMG_Init only says which optional decoders load; PNG and JPEG are linked in on the
     // platforms we build for, and a missing one shows up as a clear decode error.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
@@ -301,23 +294,20 @@ SdlRenderDevice::~SdlRenderDevice() {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_DestroyTexture(offscreen_);
     }
-    shelf_->rendererGone();  // the renderer frees every texture it made
+    *alive_ = false;  // the renderer frees every texture it made
     SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
 
 std::unique_ptr<DeviceTexture> SdlRenderDevice::wrap(SDL_Texture* texture, int w, int h,
-                                                     bool opaque, bool shelved) const {
+                                                     bool opaque) const {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::make_unique<SdlDeviceTexture>(texture, w, h, shelf_, opaque, shelved);
+    return std::make_unique<SdlDeviceTexture>(texture, w, h, alive_, opaque);
 }
 
 // --------------------------------------------------------------------------- resources
 
-size_t SdlRenderDevice::texturesOnShelf() const {
-    return shelf_->size();
-}
 
 glm::ivec2 SdlRenderDevice::outputSize() const {
     if (offscreen_) return offscreenSize_;
@@ -334,15 +324,8 @@ std::unique_ptr<DeviceTexture> SdlRenderDevice::createTexture(const ImageData& i
     }
     // A streaming texture lends out its own pixels: the picture is converted straight into
     // them (with the software renderer they are the texture's surface), with no copy between.
-    // A large one let go before is taken off the shelf and written over whole.
-    SDL_Texture* tex = shelf_->take(image.width, image.height);
-    if (tex) {
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
-    } else {
-        tex = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING,
-                                image.width, image.height);
-    }
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING,
+                                         image.width, image.height);
     if (!tex) {
         log::error("SdlRenderDevice::createTexture(): " + sdlError("SDL_CreateTexture failed") +
                    " for a " + std::to_string(image.width) + "x" + std::to_string(image.height) +
@@ -373,8 +356,7 @@ std::unique_ptr<DeviceTexture> SdlRenderDevice::createTexture(const ImageData& i
         SDL_DestroyTexture(tex);
         return nullptr;
     }
-    return wrap(tex, image.width, image.height, opaque,
-                SdlTextureShelf::keeps(image.width, image.height));
+    return wrap(tex, image.width, image.height, opaque);
 }
 
 void SdlRenderDevice::endDecodingThread() {

@@ -11,9 +11,8 @@
 // rendered white with TTF_RenderUTF8_Blended and tinted by the vertex colours, triangles
 // drawn with SDL_RenderGeometry (straight alpha blending). Device textures are ARGB8888.
 // Screenshots larger than the output render into a target texture of the same renderer,
-// so every texture already made stays usable. The streaming textures of large pictures that
-// are let go wait on a shelf for the next picture of their size (SdlTextureShelf); on the
-// software renderer, small pictures drawn scaled keep a copy at the drawn size.
+// so every texture already made stays usable. On the software renderer, small pictures drawn
+// scaled keep a copy at the drawn size (see drawSdlQuad).
 //
 // Device textures and fonts may outlive the device: they then release nothing themselves
 // (SDL freed the textures with the renderer) and stay unusable.
@@ -31,7 +30,6 @@ struct SDL_Vertex;
 
 namespace engine {
 
-class SdlTextureShelf;
 class SdlTtfLibrary;
 
 class SdlRenderDevice : public RenderDevice {
@@ -46,8 +44,6 @@ public:
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     bool isHeadless() const { return surface_ != nullptr; }
-    // Large pictures' textures let go and kept for the next of their size.
-    size_t texturesOnShelf() const;
     // Scaled blits drawn from a prescaled copy, over the device's life.
     std::uint64_t prescaledDraws() const { return prescaledDraws_; }
 
@@ -85,16 +81,14 @@ private:
                        std::string& error);
     SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface,
                     std::shared_ptr<SdlTtfLibrary> ttf);
-    // Owns `texture` from now on; a `shelved` one goes on the shelf when let go.
-    std::unique_ptr<DeviceTexture> wrap(SDL_Texture* texture, int w, int h, bool opaque = false,
-                                        bool shelved = false) const;
+    // Owns `texture` from now on.
+    std::unique_ptr<DeviceTexture> wrap(SDL_Texture* texture, int w, int h,
+                                        bool opaque = false) const;
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;  // headless only
     std::shared_ptr<SdlTtfLibrary> ttf_;
-    // Large pictures' textures let go, for the next of the same size; it also tells the
-    // textures whether the renderer is still there.
-    std::shared_ptr<SdlTextureShelf> shelf_;
+    std::shared_ptr<bool> alive_;  // false once the renderer is gone; textures check it
     SDL_Texture* offscreen_ = nullptr;
     glm::ivec2 offscreenSize_{0, 0};
     std::vector<SDL_Vertex> vertices_;  // reused by drawTriangles

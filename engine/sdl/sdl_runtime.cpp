@@ -295,9 +295,10 @@ void SdlRuntime::assemble() {
     ui_ = &e.addSubsystem(std::make_unique<UISystem>());
     e.addSubsystem(std::make_unique<Physics2D>(e));
 
-    // The sound card opens on a thread of its own while the window, the scene and its
-    // first frame come up: opening it takes tens of milliseconds, and failing to (no sound
-    // card) a hundred more. When it is done, an event wakes the loop to take it over.
+    // The sound card opens on a thread of its own once the first frame is shown: opening it
+    // takes tens of milliseconds, and failing to (no sound card) a hundred more, which would
+    // otherwise compete with the scene and its first frame. Sounds asked for before then
+    // wait. When it is done, an event wakes the loop to take it over.
     std::unique_ptr<AudioDevice> audioDevice;
 #ifdef __EMSCRIPTEN__
     // A browser page has no threads: the page's audio opens here, at once.
@@ -308,8 +309,8 @@ void SdlRuntime::assemble() {
         if (!audioDevice) log::info("audio: no audio device; running silently");
     }
 #else
-    if (!config_.headless)
-        audioDevice = std::make_unique<BackgroundAudioDevice>(
+    if (!config_.headless) {
+        auto opening = std::make_unique<BackgroundAudioDevice>(
             [](std::string& error, std::string& note) -> std::unique_ptr<AudioDevice> {
                 return SdlAudioDevice::open(SdlAudioDevice::kStreamAfterSeconds, error, note);
             },
@@ -320,7 +321,11 @@ void SdlRuntime::assemble() {
                 // This is the last SDL call of a thread SDL did not start: free the
                 // per-thread error buffer SDL gave it, which SDL frees only for its own.
                 SDL_TLSCleanup();
-            });
+            },
+            true);
+        audioOpening_ = opening.get();
+        audioDevice = std::move(opening);
+    }
 #endif
     auto& audio = e.addSubsystem(std::make_unique<AudioSystem>(std::move(audioDevice)));
     auto& ads = e.addSubsystem(std::make_unique<SimulatedAdsSdk>());
@@ -361,6 +366,11 @@ SdlRuntime::~SdlRuntime() {
 }
 
 int SdlRuntime::pumpEvents() {
+    // The frame before this one was shown: now the sound card may open.
+    if (audioOpening_ && render_->framesDrawn() > 0) {
+        audioOpening_->start();
+        audioOpening_ = nullptr;
+    }
     bool open = true;
     int handled = 0;
     SDL_Event ev;

@@ -28,6 +28,7 @@ struct SDL_Window;
 
 namespace engine {
 
+class BackgroundAudioDevice;
 class EarlyPictureDecoder;
 class Engine;
 class Input;
@@ -118,6 +119,7 @@ private:
     struct Pump;
     std::unique_ptr<Pump> pump_;
     std::unique_ptr<EarlyPictureDecoder> early_;
+    BackgroundAudioDevice* audioOpening_ = nullptr;  // owned by the engine's audio system
     // Declaration order is destruction order reversed: the engine (and every texture and
     // sound it holds) goes before the files, the device and the window.
     std::unique_ptr<SdlRenderDevice> device_;

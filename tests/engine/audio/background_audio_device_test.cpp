@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -54,11 +55,13 @@ public:
 
 class BackgroundAudioDeviceTest : public testing::Test {
 protected:
-    // The opening waits for `release` and then succeeds or fails.
-    void Start(bool succeeds) {
+    // The opening waits for `release` and then succeeds or fails; with `later`, its thread
+    // starts at start().
+    void Start(bool succeeds, bool later = false) {
         device = std::make_unique<engine::BackgroundAudioDevice>(
             [this, succeeds, gate = release.get_future().share()](
                 std::string& error, std::string& note) -> std::unique_ptr<engine::AudioDevice> {
+                ++openings;
                 gate.wait();
                 if (!succeeds) {
                     error = "audio: cannot open the audio device: none here";
@@ -67,7 +70,7 @@ protected:
                 note = "audio: the recording device";
                 return std::make_unique<RecordingDevice>(&played, &decoded);
             },
-            [this] { settled.set_value(); });
+            [this] { settled.set_value(); }, later);
     }
     // Lets the opening end and waits until it has.
     void Open() {
@@ -83,6 +86,7 @@ protected:
     }
 
     std::promise<void> release, settled;
+    std::atomic<int> openings{0};
     std::vector<RecordingDevice::Played> played;
     int decoded = 0;
     std::unique_ptr<engine::BackgroundAudioDevice> device;
@@ -129,6 +133,39 @@ TEST_F(BackgroundAudioDeviceTest, SoundsAskedForWhileOpeningWaitAndStartOnceItIs
     auto later = Load(0.2, length);
     EXPECT_EQ(decoded, before + 1);
     EXPECT_TRUE(device->isPlaying(device->play(*later, 1, false)));
+}
+
+TEST_F(BackgroundAudioDeviceTest, StartedLaterItOpensNothingUntilStartAndSoundsWaitTillThen) {
+    Start(true, true);
+    double length = 0;
+    auto music = Load(30, length);
+    const engine::AudioVoice loop = device->play(*music, 0.5f, true);
+    release.set_value();  // an opening thread, had there been one, could end now
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    device->poll();
+    EXPECT_EQ(openings, 0) << "nothing opens before start()";
+    EXPECT_TRUE(device->opening());
+    EXPECT_TRUE(device->isPlaying(loop)) << "the sound waits";
+
+    device->start();
+    device->start();  // once only
+    settled.get_future().wait();
+    device->poll();
+    EXPECT_EQ(openings, 1);
+    EXPECT_FALSE(device->opening());
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_TRUE(played[0].loop);
+    EXPECT_TRUE(device->isPlaying(loop));
+}
+
+TEST_F(BackgroundAudioDeviceTest, NeverStartedItGoesAwayWithoutOpening) {
+    Start(true, true);
+    double length = 0;
+    auto clip = Load(1, length);
+    device->play(*clip, 1, false);
+    device.reset();
+    EXPECT_EQ(openings, 0);
+    EXPECT_TRUE(played.empty());
 }
 
 TEST_F(BackgroundAudioDeviceTest, AFailedOpeningIsLoggedOnceAndTheGameGoesOnSilently) {

@@ -122,46 +122,6 @@ TEST_F(SdlRenderDeviceTest, TexturesAndFontsMayOutliveTheirDevice) {
     SUCCEED();
 }
 
-TEST_F(SdlRenderDeviceTest, LargePicturesLetGoAreReusedForTheNextOfTheirSize) {
-    constexpr int kBig = 512;  // large enough for the shelf
-    const auto make = [&](int w, int h, Rgba c) {
-        return device->createTexture(solidTexture(w, h, c)->image());
-    };
-    const auto drawn = [&](const engine::DeviceTexture& tex) {
-        const int idx[6] = {0, 1, 2, 0, 2, 3};
-        const engine::Vertex2D quad[4] = {{{0, 0}, Color(), {0, 0}},
-                                          {{64, 0}, Color(), {1, 0}},
-                                          {{64, 32}, Color(), {1, 1}},
-                                          {{0, 32}, Color(), {0, 1}}};
-        device->clear(Color(0, 0, 0, 1));
-        device->drawTriangles(&tex, quad, idx);
-        return pixels();
-    };
-    auto red = make(kBig, kBig, kRed);
-    ASSERT_TRUE(red);
-    EXPECT_TRUE(near(pixelAt(drawn(*red), 40, 20), kRed));
-    red.reset();
-    EXPECT_EQ(device->texturesOnShelf(), 1u);
-    auto blue = make(kBig, kBig, kBlue);
-    EXPECT_EQ(device->texturesOnShelf(), 0u) << "taken off the shelf";
-    const auto img = drawn(*blue);
-    for (const auto& p : {glm::ivec2(0, 0), glm::ivec2(63, 31), glm::ivec2(30, 15)})
-        EXPECT_TRUE(near(pixelAt(img, p.x, p.y), kBlue)) << "no pixel of the old picture";
-
-    make(64, 64, kRed).reset();
-    EXPECT_EQ(device->texturesOnShelf(), 0u) << "small textures are not kept";
-    {
-        auto a = make(kBig, kBig, kRed), b = make(kBig, kBig, kRed), c = make(kBig, kBig, kRed);
-    }
-    EXPECT_EQ(device->texturesOnShelf(), 2u) << "at most two wait";
-    auto other = make(kBig, kBig / 2, kGreen);
-    EXPECT_EQ(device->texturesOnShelf(), 2u) << "only a texture of the same size is taken";
-    EXPECT_TRUE(near(pixelAt(drawn(*other), 40, 20), kGreen));
-    auto outliving = make(kBig, kBig, kRed);
-    device.reset();
-    outliving.reset();  // neither shelves nor destroys what the renderer freed
-}
-
 TEST_F(SdlRenderDeviceTest, TextureSeenByASecondDeviceIsMadeAgainForIt) {
     auto picture = solidTexture(4, 4, kGreen);
     engine::DeviceTexture* first = picture->deviceTexture(*device);

@@ -1,0 +1,102 @@
+#include "engine/sdl/sdl_mixer_library.h"
+
+#include <mutex>
+
+namespace engine {
+
+namespace {
+
+#ifdef __EMSCRIPTEN__
+
+// Linked in: the table points at SDL_mixer's own functions (through lambdas, so that a
+// function the library's header makes a macro works the same).
+const MixerLibrary kLinked{
+    [](int f, Uint16 format, int c, int size) { return Mix_OpenAudio(f, format, c, size); },
+    [] { Mix_CloseAudio(); },
+    [](int* f, Uint16* format, int* c) { return Mix_QuerySpec(f, format, c); },
+    [](int count) { return Mix_AllocateChannels(count); },
+    [](SDL_RWops* src, int freesrc) { return Mix_LoadWAV_RW(src, freesrc); },
+    [](Mix_Chunk* chunk) { Mix_FreeChunk(chunk); },
+    [](SDL_RWops* src, int freesrc) { return Mix_LoadMUS_RW(src, freesrc); },
+    [](Mix_Music* music) { Mix_FreeMusic(music); },
+    [](int channel, Mix_Chunk* chunk, int loops) { return Mix_PlayChannel(channel, chunk, loops); },
+    [](Mix_Music* music, int loops) { return Mix_PlayMusic(music, loops); },
+    [](int channel, int volume) { return Mix_Volume(channel, volume); },
+    [](int volume) { return Mix_VolumeMusic(volume); },
+    [](int channel) { return Mix_HaltChannel(channel); },
+    [] { return Mix_HaltMusic(); },
+    [](int channel) { return Mix_Playing(channel); },
+    [] { return Mix_PlayingMusic(); },
+};
+
+#else
+
+// The library's file: its Linux soname, then the plain name an Android package carries.
+const char* const kLibraryNames[] = {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"};
+
+template <class F>
+bool find(void* library, const char* name, F& out, std::string& error) {
+    out = reinterpret_cast<F>(SDL_LoadFunction(library, name));
+    if (!out && error.empty()) error = std::string("SDL_mixer has no ") + name;
+    return out != nullptr;
+}
+
+// Loads the library and every function of the table; the library stays loaded for good.
+bool load(MixerLibrary& mix, std::string& error) {
+    void* library = nullptr;
+    std::string tried;
+    for (const char* name : kLibraryNames) {
+        if ((library = SDL_LoadObject(name))) break;
+        tried += std::string(tried.empty() ? "" : "; ") + SDL_GetError();
+    }
+    if (!library) {
+        error = "cannot load SDL_mixer: " + tried;
+        return false;
+    }
+    error.clear();
+    bool all = true;
+    all &= find(library, "Mix_OpenAudio", mix.OpenAudio, error);
+    all &= find(library, "Mix_CloseAudio", mix.CloseAudio, error);
+    all &= find(library, "Mix_QuerySpec", mix.QuerySpec, error);
+    all &= find(library, "Mix_AllocateChannels", mix.AllocateChannels, error);
+    all &= find(library, "Mix_LoadWAV_RW", mix.LoadWAV_RW, error);
+    all &= find(library, "Mix_FreeChunk", mix.FreeChunk, error);
+    all &= find(library, "Mix_LoadMUS_RW", mix.LoadMUS_RW, error);
+    all &= find(library, "Mix_FreeMusic", mix.FreeMusic, error);
+    all &= find(library, "Mix_PlayChannel", mix.PlayChannel, error);
+    all &= find(library, "Mix_PlayMusic", mix.PlayMusic, error);
+    all &= find(library, "Mix_Volume", mix.Volume, error);
+    all &= find(library, "Mix_VolumeMusic", mix.VolumeMusic, error);
+    all &= find(library, "Mix_HaltChannel", mix.HaltChannel, error);
+    all &= find(library, "Mix_HaltMusic", mix.HaltMusic, error);
+    all &= find(library, "Mix_Playing", mix.Playing, error);
+    all &= find(library, "Mix_PlayingMusic", mix.PlayingMusic, error);
+    if (!all) SDL_UnloadObject(library);
+    return all;
+}
+
+#endif
+
+}  // namespace
+
+const MixerLibrary* MixerLibrary::get(std::string& error) {
+#ifdef __EMSCRIPTEN__
+    error.clear();
+    return &kLinked;
+#else
+    static std::mutex mutex;
+    static MixerLibrary table{};
+    static bool loaded = false;
+    static std::string failure;
+    static bool tried = false;
+    const std::lock_guard lock(mutex);
+    if (!tried) {
+        tried = true;
+        loaded = load(table, failure);
+    }
+    error = loaded ? std::string() : failure;
+    return loaded ? &table : nullptr;
+#endif
+}
+
+}  // namespace engine
