@@ -8,9 +8,10 @@
 # focus frame over the tiles and Space turns the focused one. After each Space the test
 # waits until a dump shows that move counted and the turn over, as a player waits to see
 # the tile turn: a press during a turn is ignored by the game, and a loaded machine may
-# take far longer than the turn's 0.15 s to draw it. The last dump must show the game won,
-# the win panel up and the moves the deal asked for. Exits 77 (skipped) when Xvfb or
-# xdotool is not installed.
+# take far longer than the turn's 0.15 s to draw it (the test stops the game for a while
+# in every third turn, as such a machine does). The last dump must show the game won, the
+# win panel up and the moves the deal asked for. Exits 77 (skipped) when Xvfb or xdotool
+# is not installed.
 set -u
 if [ $# -ne 2 ]; then
     echo "usage: progress_window.sh APP SOURCE_DIR" >&2
@@ -115,6 +116,13 @@ while read -r index columns rows degrees; do
     for _ in $(seq 1 "$turns"); do
         press space
         expected=$((expected + 1))
+        if [ $((expected % 3)) -eq 1 ]; then
+            # As a loaded machine does: the game stands still for a while during the turn,
+            # and then draws it in a few long frames.
+            kill -STOP "$game_pid"
+            sleep 0.8
+            kill -CONT "$game_pid"
+        fi
         wait_for 30 turn_over ||
             fail "Space on tile $index did not make move $expected: $(grep -oE '"moves":[0-9]+' <<<"$state")"
     done
