@@ -176,6 +176,17 @@ const std::vector<std::string>* ResourceStore::fileExtensions(const std::type_in
     return k && k->load ? &k->extensions : nullptr;
 }
 
+const ResourceStore::Kind* ResourceStore::parallelFileKind(const std::type_info& type,
+                                                           const std::type_info*& fileType) const {
+    fileType = &type;
+    const Kind* k = kind(type);
+    while (k && k->derive) {  // registerDerived keeps this chain finite
+        fileType = k->source;
+        k = kind(*fileType);
+    }
+    return k && k->load && k->parallel && !k->loadFile ? k : nullptr;
+}
+
 // --------------------------------------------------------------------------- assets
 
 std::shared_ptr<Asset> ResourceStore::readFile(const Kind& k, const std::type_info& type,
@@ -316,13 +327,9 @@ std::vector<std::shared_ptr<Asset>> ResourceStore::loadAll(const std::type_info&
 
 void ResourceStore::preloadInParallel(const std::type_info& type,
                                       const std::vector<std::string>& paths) {
-    const std::type_info* fileType = &type;
-    const Kind* k = kind(type);
-    while (k && k->derive) {  // registerDerived keeps this chain finite
-        fileType = k->source;
-        k = kind(*fileType);
-    }
-    if (!k || !k->load || !k->parallel || k->loadFile) return;
+    const std::type_info* fileType = nullptr;
+    const Kind* k = parallelFileKind(type, fileType);
+    if (!k) return;
     struct Job {
         const std::string* path;
         std::vector<std::uint8_t> bytes;
@@ -387,13 +394,9 @@ void ResourceStore::prefetch(const std::type_info& type, const std::string& path
         log::error("ResourceStore: prefetch of " + typeName(type) + " " + refusedPath(path));
         return;
     }
-    const std::type_info* fileType = &type;
-    const Kind* k = kind(type);
-    while (k && k->derive) {  // registerDerived keeps this chain finite
-        fileType = k->source;
-        k = kind(*fileType);
-    }
-    if (!k || !k->load || !k->parallel || k->loadFile) return;
+    const std::type_info* fileType = nullptr;
+    const Kind* k = parallelFileKind(type, fileType);
+    if (!k) return;
     const auto key = std::make_pair(std::type_index(*fileType), path);
     if (cache_.count(key) || prefetches_.count(key)) return;
     if (std::thread::hardware_concurrency() < 2) return;  // nothing would run alongside

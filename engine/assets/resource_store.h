@@ -237,6 +237,9 @@ private:
     // is none or it failed; the prefetch is forgotten either way.
     std::shared_ptr<Asset> takePrefetched(const std::pair<std::type_index, std::string>& key);
     const Kind* kind(const std::type_info& type) const;
+    // The kind of the file the type is made from (following derivations), with that file's
+    // type in `fileType`, when its loads may run on worker threads; nullptr otherwise.
+    const Kind* parallelFileKind(const std::type_info& type, const std::type_info*& fileType) const;
     // The extensions of the file that the type is made from, following derivations.
     const std::vector<std::string>* fileExtensions(const std::type_info& type) const;
     std::shared_ptr<Asset> make(const Kind& k, const std::type_info& type, const std::string& path,
