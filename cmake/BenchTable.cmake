@@ -1,9 +1,10 @@
 # Prints one table of benchmark results and their ratios against their baselines:
 #   cmake -DRESULTS=<folder of Google Benchmark JSON files> -DPAIRS=<pairs file> -P BenchTable.cmake
 # The pairs file holds one "BENCHMARK | BASELINE" a line (names as the benchmarks report
-# them; '#' starts a comment). Every benchmark found is listed with its real time; one
-# with a baseline also shows that baseline and the ratio of their real times. A pair
-# whose names were not both measured is listed as missing, and the run fails.
+# them; '#' starts a comment). Every benchmark found is listed with its real time, and each
+# of its peak_MiB_* counters as a row of its own ("NAME.peak_MiB_after_1", in MiB). One with
+# a baseline also shows that baseline and the ratio of their figures. A pair whose names
+# were not both measured is listed as missing, and the run fails.
 if(NOT IS_DIRECTORY "${RESULTS}")
   message(FATAL_ERROR "BenchTable: RESULTS must name the folder of the JSON results (got '${RESULTS}')")
 endif()
@@ -39,6 +40,25 @@ foreach(result IN LISTS results)
     endif()
     set(time_${key} "${time}")
     set(unit_${key} "${unit}")
+    # A peak resident set a benchmark counts ("peak_MiB_after_1") is a row of its own,
+    # "NAME.peak_MiB_after_1" (NAME without its "/iterations:N"), in MiB.
+    string(JSON members LENGTH "${json}" benchmarks ${i})
+    math(EXPR last_member "${members} - 1")
+    foreach(j RANGE ${last_member})
+      string(JSON counter MEMBER "${json}" benchmarks ${i} ${j})
+      if(NOT counter MATCHES "^peak_MiB_")
+        continue()
+      endif()
+      string(JSON value GET "${json}" benchmarks ${i} ${counter})
+      string(REGEX REPLACE "/iterations:[0-9]+$" "" row "${name}")
+      string(APPEND row ".${counter}")
+      string(MAKE_C_IDENTIFIER "${row}" ckey)
+      if(NOT DEFINED time_${ckey})
+        list(APPEND names "${row}")
+      endif()
+      set(time_${ckey} "${value}")
+      set(unit_${ckey} "MiB")
+    endforeach()
   endforeach()
 endforeach()
 
