@@ -8,29 +8,12 @@
 #   cmake -DBUILD=<build dir> -DSOURCE=<source dir> -DOUT=<json file> [-DRUNS=20]
 #         -P BenchStartup.cmake
 # It opens real windows: on the display of DISPLAY, else on a private one of xvfb-run.
-foreach(var BUILD SOURCE OUT)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "BenchStartup: ${var} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/BenchWindowScript.cmake)
+bench_require(BenchStartup BUILD SOURCE OUT)
 if(NOT DEFINED RUNS)
   set(RUNS 20)
 endif()
-
-set(command bash ${SOURCE}/bench/bench_startup.sh ${BUILD} ${RUNS})
-if("$ENV{DISPLAY}" STREQUAL "")
-  find_program(XVFB_RUN xvfb-run)
-  if(NOT XVFB_RUN)
-    message(FATAL_ERROR "BenchStartup: no DISPLAY and no xvfb-run (package xvfb) to make one")
-  endif()
-  set(command ${XVFB_RUN} -a -s "-screen 0 1280x1024x24 -nolisten tcp" ${command})
-endif()
-
-execute_process(COMMAND ${command} OUTPUT_VARIABLE out RESULT_VARIABLE code)
-execute_process(COMMAND ${CMAKE_COMMAND} -E echo_append "${out}")
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "BenchStartup: bench_startup.sh failed (${code})")
-endif()
+bench_run_in_window(BenchStartup out ${SOURCE}/bench/bench_startup.sh ${BUILD} ${RUNS})
 
 # "LABEL: median N ms (min A, max B, R runs)" -> N
 function(median label out)
@@ -55,8 +38,7 @@ foreach(i RANGE 0 ${last} 2)
   list(GET figures ${i} name)
   list(GET figures ${j} label)
   median("${label}" ms)
-  list(APPEND entries
-    "    {\"name\": \"${name}\", \"run_type\": \"iteration\", \"real_time\": ${ms}, \"time_unit\": \"ms\"}")
+  bench_add_entry(entries "${name}" ${ms} ms)
 endforeach()
 # "LABEL: median M, largest L" -> two ratios
 foreach(figure "with a card;MenuRound" "without a card;MenuNoSoundCardRound")
@@ -65,9 +47,7 @@ foreach(figure "with a card;MenuRound" "without a card;MenuNoSoundCardRound")
   if(NOT text MATCHES "first presented, ${label}:[ ]+median ([0-9.]+), largest ([0-9.]+)")
     message(FATAL_ERROR "BenchStartup: no per-round ratios '${label}' in the output above")
   endif()
-  list(APPEND entries
-    "    {\"name\": \"Startup/${name}RatioMedian\", \"run_type\": \"iteration\", \"real_time\": ${CMAKE_MATCH_1}, \"time_unit\": \"x\"}"
-    "    {\"name\": \"Startup/${name}RatioLargest\", \"run_type\": \"iteration\", \"real_time\": ${CMAKE_MATCH_2}, \"time_unit\": \"x\"}")
+  bench_add_entry(entries "Startup/${name}RatioMedian" ${CMAKE_MATCH_1} x)
+  bench_add_entry(entries "Startup/${name}RatioLargest" ${CMAKE_MATCH_2} x)
 endforeach()
-list(JOIN entries ",\n" body)
-file(WRITE "${OUT}" "{\n  \"benchmarks\": [\n${body}\n  ]\n}\n")
+bench_write_results("${OUT}" entries)
