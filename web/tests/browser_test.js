@@ -15,9 +15,8 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const puppeteer = require('puppeteer-core');
 const {
-  BUILD, CHROMIUM, PHONE, useBrowser, theBrowser, address, newPage, waitForFirstFrame, state, walk,
+  BUILD, PHONE, launchBrowser, useBrowser, theBrowser, address, newPage, waitForFirstFrame, state, walk,
   fieldsOf, objectAt, findByName, centre,
 } = require('./support');
 
@@ -197,10 +196,7 @@ async function quietly(cdp, expression) {
 
 test('the sound starts at the first tap, not before', { timeout: 120000 }, async () => {
   // A browser of its own: the shared one lets pages play sound without a gesture.
-  const args = ['--headless=new', '--mute-audio', '--use-gl=angle', '--use-angle=swiftshader',
-                '--enable-unsafe-swiftshader'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: CHROMIUM, args, headless: true });
+  const browser = await launchBrowser([]);
   try {
     const page = await newPage(PHONE, browser);
     const cdp = await page.createCDPSession();

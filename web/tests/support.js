@@ -15,21 +15,26 @@ const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, h
 let server;
 let browser;
 
+// A headless Chromium, muted, drawing WebGL in software, with these further arguments.
+function launchBrowser(more) {
+  const args = ['--headless=new', '--mute-audio', '--use-gl=angle', '--use-angle=swiftshader',
+                '--enable-unsafe-swiftshader', ...more];
+  // Chromium refuses to start its sandbox as root (CI runs as root); a user keeps it.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: CHROMIUM, args, headless: true });
+}
+
 // Starts the server and the browser before the file's tests and stops them after.
 function useBrowser() {
   before(async () => {
     server = await serve(BUILD);
-    const args = [
-      '--headless=new', '--disable-background-networking', '--disable-component-update',
-      '--disable-sync', '--disable-default-apps', '--no-first-run', '--no-default-browser-check',
-      '--disable-extensions', '--mute-audio', '--autoplay-policy=no-user-gesture-required',
-      '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    browser = await launchBrowser([
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--disable-default-apps', '--no-first-run', '--no-default-browser-check',
+      '--disable-extensions', '--autoplay-policy=no-user-gesture-required',
       '--disable-renderer-backgrounding', '--disable-background-timer-throttling',
       '--disable-backgrounding-occluded-windows',
-    ];
-    // Chromium refuses to start its sandbox as root (CI runs as root); a user keeps it.
-    if (process.getuid?.() === 0) args.push('--no-sandbox');
-    browser = await puppeteer.launch({ executablePath: CHROMIUM, args, headless: true });
+    ]);
   });
 
   after(async () => {
@@ -97,8 +102,6 @@ function centre(rect) {
 }
 
 module.exports = {
-  SOURCE, BUILD, PHONE, useBrowser, theBrowser, address, newPage, waitForFirstFrame, state,
-  walk, fieldsOf, objectAt, findByName, centre,
+  SOURCE, BUILD, PHONE, launchBrowser, useBrowser, theBrowser, address, newPage,
+  waitForFirstFrame, state, walk, fieldsOf, objectAt, findByName, centre,
 };
-// For a test that needs a browser of its own (other switches than the shared one's).
-module.exports.CHROMIUM = CHROMIUM;
