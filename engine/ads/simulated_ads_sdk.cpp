@@ -32,13 +32,13 @@ SimulatedAdsSdk::SimulatedAdsSdk(double delaySeconds) {
     setDelay(delaySeconds);
 }
 
-void SimulatedAdsSdk::setFont(std::vector<std::uint8_t> ttfBytes) {
+void SimulatedAdsSdk::setFont(std::shared_ptr<const Font> font) {
     for (Label* l : {&bannerLabel_, &titleLabel_, &hintLabel_}) {
         l->texture.reset();
         l->font.reset();
         l->pixelSize = 0;
     }
-    fontBytes_ = std::move(ttfBytes);
+    font_ = std::move(font);
     fontFailed_ = false;
 }
 
@@ -262,7 +262,7 @@ void SimulatedAdsSdk::hashOverlay(Engine&, std::uint64_t& hash) {
     for (const Banner& b : banners_) bannerShown = bannerShown || (b.loaded && !b.hidden);
     hashValue(hash, bannerShown);
     hashValue(hash, shown_ != 0);
-    hashValue(hash, fontBytes_.size());
+    hashValue(hash, font_ ? font_->bytes().size() : 0);
 }
 
 void SimulatedAdsSdk::drawOverlay(Engine&, RenderDevice& device) {
@@ -290,14 +290,14 @@ void SimulatedAdsSdk::drawOverlay(Engine&, RenderDevice& device) {
 
 void SimulatedAdsSdk::drawLabel(RenderDevice& device, Label& label, int pixelSize, glm::vec2 centre,
                                 Color color) {
-    if (fontBytes_.empty() || fontFailed_) return;
+    if (!font_ || font_->bytes().empty() || fontFailed_) return;
     if (!label.font || label.pixelSize != pixelSize || label.deviceSerial != device.serial()) {
         label.texture.reset();
         label.font.reset();
         label.pixelSize = pixelSize;
         label.deviceSerial = device.serial();
         std::string error;
-        label.font = device.openFont(fontBytes_, pixelSize, error);
+        label.font = device.openFont(font_->bytes(), pixelSize, error);
         if (!label.font) {
             fontFailed_ = true;  // said once; drawn without text from now on
             log::error("SimulatedAdsSdk: cannot open the font: " + error);

@@ -27,6 +27,7 @@
 #include "engine/core/subsystem.h"
 #include "engine/render/overlay.h"
 #include "engine/render/render_device.h"
+#include "engine/ui/font.h"
 
 namespace engine {
 
@@ -39,7 +40,9 @@ public:
     // Real seconds from a call to its completion; negative counts as 0.
     void setDelay(double seconds) { delay_ = seconds > 0 ? seconds : 0; }
     double delay() const { return delay_; }
-    void setFont(std::vector<std::uint8_t> ttfBytes);
+    // The font of the labels, shared with whoever else draws with it (the UI's); nullptr for
+    // none.
+    void setFont(std::shared_ptr<const Font> font);
 
     // --- AdsSdk ---
     void initialise(std::function<void()> onComplete) override;
@@ -141,7 +144,7 @@ private:
     std::uint32_t shown_ = 0;       // id of the interstitial on screen
     std::uint64_t shownFrame_ = 0;  // frame in which it was shown
 
-    std::vector<std::uint8_t> fontBytes_;  // read by the fonts below, which go first
+    std::shared_ptr<const Font> font_;  // read by the device fonts below, which go first
     bool fontFailed_ = false;
     Label bannerLabel_ = label("Advertisement (simulated)");
     Label titleLabel_ = label("Advertisement (simulated)");

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <system_error>
 #include <vector>
 
 #include "engine/ads/simulated_ads_sdk.h"
@@ -41,6 +43,25 @@ constexpr const char* kUiFont = "Fonts/DejaVuSans";
 constexpr const char* kWindowIcon = "resources/Icon/picture-tiles.png";
 // The window class: what a desktop entry's StartupWMClass and the icon theme name match.
 constexpr const char* kWindowClass = "picture-tiles";
+#ifndef __EMSCRIPTEN__
+// The UI font's file read on a thread while the window opens, made into the Font the store's
+// loader would make of it; nullptr when it cannot be, and the store's own load of it reports.
+std::shared_ptr<Font> readUiFont(const std::string& assetsDir) {
+    SdlFileReader files(assetsDir);
+    std::shared_ptr<Font> font;
+    for (const std::string& ext : fontFileExtensions()) {
+        const std::string file = std::string("resources/") + kUiFont + ext;
+        if (!files.exists(file)) continue;
+        std::string error;
+        if (auto bytes = files.read(file, error)) font = makeFont(std::move(*bytes), error);
+        break;
+    }
+    // This is the last SDL call of a thread SDL did not start: free the per-thread error
+    // buffer SDL gave it, which SDL frees only for its own.
+    SDL_TLSCleanup();
+    return font;
+}
+#endif
 // Moving or resizing sends a stream of events: the geometry is stored once it has been
 // still this long (and at shutdown), not once per event.
 constexpr Uint64 kGeometrySettleMillis = 500;
@@ -150,7 +171,8 @@ bool SdlRuntime::start(std::string& error, Failure& failure) {
         early_->deliver(*resources_);
         early_.reset();
     }
-    if (window_) setWindowIcon();
+    // The icon is not part of the first frame: it is set once that is shown (pumpEvents).
+    iconPending_ = window_ != nullptr;
     return true;
 }
 
@@ -172,6 +194,13 @@ bool SdlRuntime::openWindow(std::string& error, Failure& failure) {
     sdlStarted_ = true;
     // Until here this process must have no second thread (see early_picture_decoder.h).
     if (early_) early_->collectInBackground();
+#ifndef __EMSCRIPTEN__  // a browser page reads it when the engine is assembled
+    try {
+        earlyFont_ = std::async(std::launch::async, readUiFont, config_.assetsDir);
+    } catch (const std::system_error&) {
+        // no thread to spare: the store reads it itself
+    }
+#endif
 
     SDL_Rect rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.size.x, config_.size.y};
     if (config_.rememberWindow) {
@@ -338,9 +367,11 @@ void SdlRuntime::assemble() {
     registerRenderLoaders(*resources_, *device_);
     registerUiLoaders(*resources_);
     registerAudioLoaders(*resources_, audio);
+    if (earlyFont_.valid())
+        if (std::shared_ptr<Font> early = earlyFont_.get()) resources_->adopt(kUiFont, early);
     if (auto font = resources_->load<Font>(kUiFont)) {
         ui_->setDefaultFont(font);
-        ads.setFont(std::vector<std::uint8_t>(font->bytes().begin(), font->bytes().end()));
+        ads.setFont(font);
     }
     e.setSceneSource(std::make_unique<JsonSceneSource>(*files_, resources_));
 
@@ -368,10 +399,17 @@ SdlRuntime::~SdlRuntime() {
 }
 
 int SdlRuntime::pumpEvents() {
-    // The frame before this one was shown: now the sound card may open.
-    if (audioOpening_ && render_->framesDrawn() > 0) {
-        audioOpening_->start();
-        audioOpening_ = nullptr;
+    // The frame before this one was shown: now the sound card may open, and the window get
+    // its icon (reading and decoding it would only have delayed that frame).
+    if (render_->framesDrawn() > 0) {
+        if (audioOpening_) {
+            audioOpening_->start();
+            audioOpening_ = nullptr;
+        }
+        if (iconPending_) {
+            iconPending_ = false;
+            setWindowIcon();
+        }
     }
     bool open = true;
     int handled = 0;

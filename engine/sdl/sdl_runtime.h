@@ -15,6 +15,7 @@
 // picture-tiles.png of the assets folder), the window class "picture-tiles" (X11 WM_CLASS,
 // the Wayland app id: the desktop entry's StartupWMClass), F11 toggling full screen, and,
 // when asked, the window's size and place kept in the preferences between runs.
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ namespace engine {
 
 class BackgroundAudioDevice;
 class EarlyPictureDecoder;
+class Font;
 class Engine;
 class Input;
 class RenderSystem;
@@ -119,7 +121,9 @@ private:
     struct Pump;
     std::unique_ptr<Pump> pump_;
     std::unique_ptr<EarlyPictureDecoder> early_;
+    std::future<std::shared_ptr<Font>> earlyFont_;   // the UI font, read while the window opens
     BackgroundAudioDevice* audioOpening_ = nullptr;  // owned by the engine's audio system
+    bool iconPending_ = false;                       // set after the first frame
     // Declaration order is destruction order reversed: the engine (and every texture and
     // sound it holds) goes before the files, the device and the window.
     std::unique_ptr<SdlRenderDevice> device_;

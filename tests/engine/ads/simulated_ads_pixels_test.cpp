@@ -43,7 +43,8 @@ protected:
         engine.setFixedStep(1.0 / 60);
         if (std::filesystem::exists(kFont)) {
             std::ifstream in(kFont, std::ios::binary);
-            ads.setFont(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
+            ads.setFont(std::make_shared<engine::Font>(
+                std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {})));
         }
     }
     engine::ImageData frame() {

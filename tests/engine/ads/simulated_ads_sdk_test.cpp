@@ -204,14 +204,14 @@ TEST_F(SimulatedAdsTest, BannerIsLabelledWhenAFontIsGiven) {
     drawn();
     EXPECT_EQ(screen.texturedDraws, 0);  // no font: the bar alone
 
-    ads.setFont({0, 1, 0, 0});
+    ads.setFont(std::make_shared<engine::Font>(std::vector<std::uint8_t>{0, 1, 0, 0}));
     drawn();
     drawn();
     EXPECT_EQ(screen.texts, std::vector<std::string>{"Advertisement (simulated)"});  // once
     EXPECT_EQ(screen.texturedDraws, 2);
 
     screen.fontsFail = true;
-    ads.setFont({1, 2, 3});
+    ads.setFont(std::make_shared<engine::Font>(std::vector<std::uint8_t>{1, 2, 3}));
     screen.size = {1080, 1920};  // a new size needs the font again
     drawn();
     drawn();
