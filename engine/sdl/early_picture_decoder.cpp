@@ -4,12 +4,29 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <map>
-#include <system_error>
+#include <thread>
+
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#define PT_EARLY_HELPER 1
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
+#include <cerrno>
+#endif
 
 #include "engine/assets/asset_paths.h"
 #include "engine/assets/natural_order.h"
 #include "engine/assets/resource_store.h"
+#include "engine/render/texture.h"
 #include "engine/sdl/sdl_cpu_features.h"
 #include "engine/sdl/sdl_file_reader.h"
 #include "engine/sdl/sdl_render_device.h"
@@ -21,12 +38,44 @@ namespace {
 const std::string kRoot = "resources/";
 // The picture files the store's texture loader reads, in the order it tries them.
 const char* const kExtensions[] = {".png", ".jpg", ".jpeg"};
-// Two workers decode the menu's thirteen thumbnails in well under the time the window takes
-// to open; more only compete with the main thread that opens it (measured: with four, the
-// first frame came later than with two).
-constexpr unsigned kMaxWorkers = 2;
+// The helper decodes on two threads of its own: the menu's thirteen thumbnails are then done
+// well inside the time the window takes to open.
+constexpr unsigned kHelperThreads = 2;
+constexpr size_t kAlign = 64;
+#ifdef PT_EARLY_HELPER
+// Room for the decoded pixels: address space only, pages are used as they are written.
+// Sixty-four pictures of 512 x 512; a picture that does not fit is left to the scene.
+constexpr size_t kPixelCapacity = size_t{64} << 20;
+constexpr int kHelperNice = 10;
+#endif
+
+size_t roundUp(size_t n) {
+    return (n + kAlign - 1) / kAlign * kAlign;
+}
 
 }  // namespace
+
+// One picture's place in the shared memory; `decoded` is set last, once all else is written.
+struct PictureSlot {
+    std::atomic<std::uint32_t> decoded;
+    std::int32_t width;
+    std::int32_t height;
+    std::uint8_t order;
+    std::uint8_t opaque;
+    std::uint64_t offset;  // of its pixels, from the start of the pixel area
+};
+
+// The header, then one slot a job, then the pixel area.
+struct EarlyPictureDecoder::Shared {
+    std::atomic<std::uint64_t> used;  // pixel bytes handed out
+    std::uint64_t pixelStart;         // from the start of the header
+    PictureSlot* slots() { return reinterpret_cast<PictureSlot*>(this + 1); }
+    std::uint8_t* pixels() { return reinterpret_cast<std::uint8_t*>(this) + pixelStart; }
+};
+
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free &&
+                  std::atomic<std::uint32_t>::is_always_lock_free,
+              "the helper and this process share these atomics: they must not need a lock");
 
 EarlyPictureDecoder::EarlyPictureDecoder(const std::string& assetsDir,
                                          const std::vector<std::string>& folders)
@@ -50,56 +99,146 @@ EarlyPictureDecoder::EarlyPictureDecoder(const std::string& assetsDir,
         for (const std::string& stem : stems) {
             const std::string path = folder + "/" + stem;
             if (isSafeResourcePath(path))
-                jobs_.push_back({path, kRoot + folder + "/" + chosen[stem], {}, false});
+                jobs_.push_back({path, kRoot + folder + "/" + chosen[stem], std::nullopt});
         }
     }
-    if (jobs_.empty()) return;
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    settleSdlCpuFeatures();
-    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-    const size_t count = std::min<size_t>({kMaxWorkers, hardware, jobs_.size()});
-    for (size_t i = 0; i < count; ++i) {
-        try {
-            workers_.emplace_back([this] { work(); });
-        } catch (const std::system_error&) {
-            break;  // no more threads: the ones there are do all the work
-        }
-    }
-    if (workers_.empty()) jobs_.clear();  // nobody to decode: the scene loads them itself
+    if (!jobs_.empty() && !startHelper()) jobs_.clear();  // the scene loads them itself
 }
 
 EarlyPictureDecoder::~EarlyPictureDecoder() {
-    join();
+#ifdef PT_EARLY_HELPER
+    if (helper_ > 0 && !collector_.joinable()) kill(helper_, SIGKILL);
+#endif
+    if (collector_.joinable()) collector_.join();
+    waitForHelper();
+    releaseShared();
 }
 
-void EarlyPictureDecoder::work() {
-    for (size_t i; (i = next_.fetch_add(1)) < jobs_.size();) {
-        Job& job = jobs_[i];
-        std::string error;
-        auto bytes = files_->read(job.file, error);
-        if (!bytes) continue;
+bool EarlyPictureDecoder::startHelper() {
+#ifdef PT_EARLY_HELPER
+    const size_t header = roundUp(sizeof(Shared) + jobs_.size() * sizeof(PictureSlot));
+    const size_t bytes = header + kPixelCapacity;
+    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (memory == MAP_FAILED) return false;
+    shared_ = new (memory) Shared{{0}, header};
+    for (size_t i = 0; i < jobs_.size(); ++i) new (&shared_->slots()[i]) PictureSlot{};
+    sharedBytes_ = bytes;
+    const pid_t game = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+#if defined(__linux__)
+        prctl(PR_SET_PDEATHSIG, SIGKILL);  // a game that dies takes its helper with it
+#endif
+        if (getppid() != game) _exit(0);  // it died before that was asked
+        // Second to the game and the display server while the window opens: on the same
+        // processor as either it would take time from the very start it is there to shorten.
+        setpriority(PRIO_PROCESS, 0, kHelperNice);
         try {
-            job.decoded = SdlRenderDevice::decodeTexturePixels(*bytes, job.image, error);
-        } catch (const std::exception&) {
-            job.decoded = false;
+            decodeInHelper();
+        } catch (...) {
+            // what was not decoded is left to the scene
         }
-        if (!job.decoded) job.image = ImageData{};
+        _exit(0);  // no exit handlers, no flushing of the game's buffers: they are the game's
     }
-    // This thread was not started by SDL: free the per-thread error text SDL gave it.
-    SDL_TLSCleanup();
+    if (pid < 0) {
+        releaseShared();
+        return false;
+    }
+    helper_ = pid;
+    return true;
+#else
+    return false;
+#endif
 }
 
-void EarlyPictureDecoder::join() {
-    for (std::thread& t : workers_)
-        if (t.joinable()) t.join();
-    workers_.clear();
+void EarlyPictureDecoder::decodeInHelper() {
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    settleSdlCpuFeatures();
+    std::atomic<size_t> next{0};
+    const size_t capacity = sharedBytes_ - shared_->pixelStart;
+    const auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < jobs_.size();) {
+            std::string error;
+            const auto bytes = files_->read(jobs_[i].file, error);
+            ImageData image;
+            if (!bytes || !SdlRenderDevice::decodeTexturePixels(*bytes, image, error)) continue;
+            const size_t size = image.rgba.size();
+            const size_t offset = shared_->used.fetch_add(roundUp(size));
+            if (offset + size > capacity) continue;
+            std::memcpy(shared_->pixels() + offset, image.rgba.data(), size);
+            PictureSlot& slot = shared_->slots()[i];
+            slot.width = image.width;
+            slot.height = image.height;
+            slot.order = static_cast<std::uint8_t>(image.order);
+            slot.opaque = image.opaque ? 1 : 0;
+            slot.offset = offset;
+            slot.decoded.store(1, std::memory_order_release);
+        }
+    };
+    std::vector<std::thread> more;
+    for (unsigned t = 1; t < std::min<size_t>(kHelperThreads, jobs_.size()); ++t) {
+        try {
+            more.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // the helper's own thread does all the work
+        }
+    }
+    work();
+    for (std::thread& t : more) t.join();
+}
+
+void EarlyPictureDecoder::waitForHelper() {
+#ifdef PT_EARLY_HELPER
+    if (helper_ <= 0) return;
+    int status = 0;
+    while (waitpid(helper_, &status, 0) < 0 && errno == EINTR) {
+    }
+    helper_ = -1;
+#endif
+}
+
+void EarlyPictureDecoder::releaseShared() {
+#ifdef PT_EARLY_HELPER
+    if (shared_) munmap(shared_, sharedBytes_);
+#endif
+    shared_ = nullptr;
+    sharedBytes_ = 0;
+}
+
+void EarlyPictureDecoder::collectInBackground() {
+    if (!shared_ || collector_.joinable()) return;
+    try {
+        collector_ = std::thread([this] { collect(); });
+    } catch (const std::system_error&) {
+        // deliver collects them on its own thread
+    }
+}
+
+void EarlyPictureDecoder::collect() {
+    waitForHelper();
+    for (size_t i = 0; shared_ && i < jobs_.size(); ++i) {
+        const PictureSlot& slot = shared_->slots()[i];
+        if (slot.decoded.load(std::memory_order_acquire) == 0) continue;
+        ImageData& image = jobs_[i].image.emplace();
+        image.width = slot.width;
+        image.height = slot.height;
+        image.order = static_cast<PixelOrder>(slot.order);
+        image.opaque = slot.opaque != 0;
+        const std::uint8_t* pixels = shared_->pixels() + slot.offset;
+        image.rgba.assign(pixels, pixels + static_cast<size_t>(slot.width) * slot.height * 4);
+    }
+    releaseShared();
 }
 
 size_t EarlyPictureDecoder::deliver(ResourceStore& store) {
-    join();
+    if (collector_.joinable())
+        collector_.join();
+    else
+        collect();
     size_t taken = 0;
     for (Job& job : jobs_)
-        if (job.decoded && store.adopt(job.path, std::make_shared<Texture>(std::move(job.image))))
+        if (job.image && store.adopt(job.path, std::make_shared<Texture>(std::move(*job.image))))
             ++taken;
     jobs_.clear();
     return taken;

@@ -137,8 +137,8 @@ bool SdlRuntime::start(std::string& error, Failure& failure) {
             return false;
         }
     } else {
-#ifndef __EMSCRIPTEN__  // a browser page has no threads
-        // The first scene's pictures decode on other threads while the window opens.
+#ifndef __EMSCRIPTEN__  // a browser page cannot start a helper
+        // The first scene's pictures decode in a helper process while the window opens.
         if (!config_.earlyPictures.empty())
             early_ =
                 std::make_unique<EarlyPictureDecoder>(config_.assetsDir, config_.earlyPictures);
@@ -170,6 +170,8 @@ bool SdlRuntime::openWindow(std::string& error, Failure& failure) {
         return false;
     }
     sdlStarted_ = true;
+    // Until here this process must have no second thread (see early_picture_decoder.h).
+    if (early_) early_->collectInBackground();
 
     SDL_Rect rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.size.x, config_.size.y};
     if (config_.rememberWindow) {

@@ -1,8 +1,12 @@
-// Pictures decoded while the window opens: the resource store gets the very textures its own
-// loader would have made, for the files its loader would have read, and what cannot be
-// decoded is left for the store's load to report.
+// Pictures decoded in a helper process while the window opens: the resource store gets the
+// very textures its own loader would have made, for the files its loader would have read,
+// whether they were collected on a thread of their own or by deliver itself, and what cannot
+// be decoded is left for the store's load to report.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -50,7 +54,10 @@ protected:
     engine::ResourceStore reference{files};  // loads the same files the ordinary way
 };
 
-TEST_F(EarlyPictureDecoderTest, TheStoreGetsTheTexturesItsLoaderMakesAndReportsWhatFailed) {
+class EarlyPictureDecoderCollecting : public EarlyPictureDecoderTest,
+                                      public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EarlyPictureDecoderCollecting, TheStoreGetsTheTexturesItsLoaderMakesAndReportsWhatFailed) {
     writePng("resources/Thumbs/10.png", 6, kRed, kBlue);
     writePng("resources/Thumbs/2.png", 8, kGreen, kWhite);
     writePng("resources/Thumbs/3.png", 4, kBlack, kRed);
@@ -60,6 +67,7 @@ TEST_F(EarlyPictureDecoderTest, TheStoreGetsTheTexturesItsLoaderMakesAndReportsW
     writePng("resources/Thumbs/Deeper/1.png", 6, kRed, kRed);
 
     engine::EarlyPictureDecoder early(temp.root().string(), {"Thumbs/"});
+    if (GetParam()) early.collectInBackground();
     EXPECT_EQ(early.paths(),
               (std::vector<std::string>{"Thumbs/2", "Thumbs/3", "Thumbs/10", "Thumbs/cut"}))
         << "the folder's pictures only, in the order the menu shows them";
@@ -91,6 +99,8 @@ TEST_F(EarlyPictureDecoderTest, TheStoreGetsTheTexturesItsLoaderMakesAndReportsW
     EXPECT_NE(log.texts(engine::LogLevel::Error)[0].find("Thumbs/cut"), std::string::npos);
 }
 
+INSTANTIATE_TEST_SUITE_P(OnAThreadOrInDeliver, EarlyPictureDecoderCollecting, ::testing::Bool());
+
 TEST_F(EarlyPictureDecoderTest, FoldersOutsideTheResourcesOrMissingDecodeNothing) {
     writePng("resources/Thumbs/1.png", 6, kRed, kBlue);
     writePng("1.png", 6, kRed, kBlue);  // beside resources/, where "../" would lead
@@ -107,6 +117,20 @@ TEST_F(EarlyPictureDecoderTest, AnAssetAlreadyCachedKeepsItsPlace) {
     engine::EarlyPictureDecoder early(temp.root().string(), {"Thumbs"});
     EXPECT_EQ(early.deliver(store), 0u);
     EXPECT_EQ(store.load<engine::Texture>("Thumbs/1"), first);
+}
+
+TEST_F(EarlyPictureDecoderTest, ADecoderDroppedBeforeDeliveringLeavesNoHelperBehind) {
+    for (int i = 0; i < 8; ++i)
+        writePng("resources/Thumbs/" + std::to_string(i) + ".png", 64, kRed, kBlue);
+    for (bool collecting : {false, true}) {
+        {
+            engine::EarlyPictureDecoder early(temp.root().string(), {"Thumbs"});
+            if (collecting) early.collectInBackground();
+        }
+        errno = 0;
+        EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "collecting: " << collecting;
+        EXPECT_EQ(errno, ECHILD) << "the helper was stopped and waited for";
+    }
 }
 
 }  // namespace
