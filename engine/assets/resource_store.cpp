@@ -56,13 +56,16 @@ std::string refusedPath(const std::string& path) {
 
 }  // namespace
 
-// One asset being made on a worker thread. The thread touches only this object: the bytes,
-// its own copy of the loader, and the result, which the store reads after joining it.
+// One asset being made on a worker thread. The thread touches only this object: the bytes
+// (which it only reads, and which stay until the store lets the job go, so that a load
+// waiting for it can hand them to the type's waiting help), its own copy of the loader, and
+// the result, which the store reads after joining it.
 struct ResourceStore::Prefetch {
     std::string path;
     std::vector<std::uint8_t> bytes;
     ErasedLoader load;
     std::function<void()> threadDone;
+    WaitingHelp waiting;
     std::shared_ptr<Asset> asset;  // null when the load failed or said why
     std::atomic<bool> done{false};
     std::thread thread;
@@ -75,7 +78,6 @@ struct ResourceStore::Prefetch {
             asset = nullptr;
         }
         if (!why.empty()) asset = nullptr;  // loaded again by the load, which reports it
-        bytes = {};
         if (threadDone) threadDone();
         done = true;
     }
@@ -110,6 +112,7 @@ void ResourceStore::addLoader(const std::type_info& type, std::vector<std::strin
     k.loadFile = nullptr;
     k.parallel = false;
     k.threadDone = nullptr;
+    k.waiting = nullptr;
     k.source = nullptr;
     k.derive = nullptr;
 }
@@ -149,11 +152,13 @@ void ResourceStore::addDerivation(const std::type_info& type, const std::type_in
     k.derive = std::move(derive);
 }
 
-void ResourceStore::setParallelLoads(const std::type_info& type, std::function<void()> threadDone) {
+void ResourceStore::setParallelLoads(const std::type_info& type, std::function<void()> threadDone,
+                                     WaitingHelp waiting) {
     auto it = kinds_.find(std::type_index(type));
     if (it == kinds_.end() || !it->second.load) return;
     it->second.parallel = true;
     it->second.threadDone = std::move(threadDone);
+    it->second.waiting = std::move(waiting);
 }
 
 void ResourceStore::addPlaceholder(const std::type_info& type, ErasedPlaceholder make) {
@@ -411,6 +416,7 @@ void ResourceStore::prefetch(const std::type_info& type, const std::string& path
         job->bytes = std::move(*bytes);
         job->load = k->load;
         job->threadDone = k->threadDone;
+        job->waiting = k->waiting;
         try {
             job->thread = std::thread([p = job.get()] { p->run(); });
         } catch (const std::system_error&) {
@@ -427,7 +433,11 @@ std::shared_ptr<Asset> ResourceStore::takePrefetched(
     if (it == prefetches_.end()) return nullptr;
     std::unique_ptr<Prefetch> job = std::move(it->second);
     prefetches_.erase(it);
-    job->thread.join();
+    const auto join = [&job] {
+        if (job->thread.joinable()) job->thread.join();
+    };
+    if (job->waiting && !job->done.load()) job->waiting(job->bytes, join);
+    join();  // a help that did not wait is waited for here
     return std::move(job->asset);
 }
 

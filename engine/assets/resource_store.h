@@ -70,6 +70,9 @@ public:
     // A stand-in for an asset that could not be loaded.
     template <class T>
     using Placeholder = std::function<std::shared_ptr<T>()>;
+    // Work for the calling thread while it waits (`wait`) for a worker's loader of `bytes`.
+    using WaitingHelp =
+        std::function<void(std::span<const std::uint8_t> bytes, const std::function<void()>& wait)>;
 
     // `files` reads the assets folder and must outlive the store.
     explicit ResourceStore(FileReader& files);
@@ -112,9 +115,12 @@ public:
     // on the calling thread, and the assets are cached there in name order, so what loadAll
     // returns and logs is the same as one by one. Registering T's loader again takes this back.
     // `threadDone`, when given, runs on each worker thread after its last load.
+    // `waiting`, when given, runs on the calling thread when a load waits for a prefetch of
+    // T still decoding: it gets the file's bytes (those the worker's loader reads) and the
+    // waiting itself, to call once, so that the loader's layer can do its part meanwhile.
     template <class T>
-    void allowParallelLoads(std::function<void()> threadDone = {}) {
-        setParallelLoads(typeid(T), std::move(threadDone));
+    void allowParallelLoads(std::function<void()> threadDone = {}, WaitingHelp waiting = {}) {
+        setParallelLoads(typeid(T), std::move(threadDone), std::move(waiting));
     }
     template <class T, class From>
     void registerDerived(std::type_identity_t<Derivation<T, From>> derive) {
@@ -212,9 +218,10 @@ private:
     struct Kind {
         std::vector<std::string> extensions;  // file loader
         ErasedLoader load;
-        ErasedFileLoader loadFile;               // set for a file loader (`load` then calls it too)
-        bool parallel = false;                   // `load` may run on several threads at once
-        std::function<void()> threadDone;        // run on each worker thread at its end
+        ErasedFileLoader loadFile;         // set for a file loader (`load` then calls it too)
+        bool parallel = false;             // `load` may run on several threads at once
+        std::function<void()> threadDone;  // run on each worker thread at its end
+        WaitingHelp waiting;               // run on the calling thread, see allowParallelLoads
         const std::type_info* source = nullptr;  // derivation
         ErasedDerivation derive;
         ErasedPlaceholder placeholder;
@@ -227,7 +234,8 @@ private:
     void addDerivation(const std::type_info& type, const std::type_info& source,
                        ErasedDerivation derive);
     void addPlaceholder(const std::type_info& type, ErasedPlaceholder make);
-    void setParallelLoads(const std::type_info& type, std::function<void()> threadDone);
+    void setParallelLoads(const std::type_info& type, std::function<void()> threadDone,
+                          WaitingHelp waiting);
     // Decodes, on worker threads, the files of those `paths` not cached yet when the type (or
     // the type it derives from) allows parallel loads, and caches what loads cleanly.
     // Failures are left for the one-by-one load, which reports them.

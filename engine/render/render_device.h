@@ -4,6 +4,7 @@
 // knows SDL. Coordinates are drawable pixels with the origin at the top-left, y down.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -61,6 +62,23 @@ public:
     virtual bool decodeTexture(std::span<const std::uint8_t> bytes, ImageData& out,
                                std::string& error) {
         return decodeImage(bytes, out, error);
+    }
+    // Like decodeTexture, on a worker thread whose decode the main thread waits for in
+    // whileDecoding: when the device made a texture for these bytes there, the pixels go
+    // straight into it, which comes back in `made` (to be drawn on the main thread), and
+    // `out` keeps only the picture's size and whether it is opaque. Otherwise `made` stays
+    // empty and `out` has the pixels, as decodeTexture gives them.
+    virtual bool decodeIntoTexture(std::span<const std::uint8_t> bytes, ImageData& out,
+                                   std::unique_ptr<DeviceTexture>& made, std::string& error) {
+        made.reset();
+        return decodeTexture(bytes, out, error);
+    }
+    // On the main thread, while it waits (`wait`, called once) for a decodeIntoTexture of
+    // `bytes` on a worker thread: a device may make the texture of that picture meanwhile.
+    virtual void whileDecoding(std::span<const std::uint8_t> bytes,
+                               const std::function<void()>& wait) {
+        (void)bytes;
+        wait();
     }
     // True when decodeImage may run on several threads at once (the resource store then
     // decodes a folder of pictures in parallel).

@@ -13,13 +13,23 @@ void registerRenderLoaders(ResourceStore& store, RenderDevice& device) {
         {".png", ".jpg", ".jpeg"},
         [&device](std::span<const std::uint8_t> bytes, const std::string&, std::string& error) {
             ImageData image;
-            if (!device.decodeTexture(bytes, image, error)) return std::shared_ptr<Texture>();
+            std::unique_ptr<DeviceTexture> made;
+            if (!device.decodeIntoTexture(bytes, image, made, error))
+                return std::shared_ptr<Texture>();
+            if (made)
+                return std::make_shared<Texture>(std::move(image), std::move(made),
+                                                 device.serial());
             return std::make_shared<Texture>(std::move(image));
         });
     // Decoding touches nothing shared: the SDL device's decoder (SDL_image, set up when the
-    // device opened) is safe on several threads.
+    // device opened) is safe on several threads. A load that waits for a picture decoding
+    // on a worker thread lets the device make its texture meanwhile.
     if (device.decodesOnAnyThread())
-        store.allowParallelLoads<Texture>([&device] { device.endDecodingThread(); });
+        store.allowParallelLoads<Texture>(
+            [&device] { device.endDecodingThread(); },
+            [&device](std::span<const std::uint8_t> bytes, const std::function<void()>& wait) {
+                device.whileDecoding(bytes, wait);
+            });
     store.registerPlaceholder<Texture>(
         [] { return std::make_shared<Texture>(ImageData::placeholder(), true); });
     store.registerDerived<Sprite, Texture>([](const std::shared_ptr<Texture>& texture,

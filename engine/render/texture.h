@@ -1,6 +1,8 @@
 #pragma once
 // Texture: a decoded picture. It keeps its pixels and makes the device texture on the first
-// draw, so textures can be loaded and inspected without a window.
+// draw, so textures can be loaded and inspected without a window. A picture decoded straight
+// into a device texture (RenderDevice::decodeIntoTexture) keeps only its size: that device
+// draws it, another cannot.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -15,6 +17,12 @@ class Texture : public Asset {
 public:
     explicit Texture(ImageData image, bool placeholder = false)
         : image_(std::move(image)), placeholder_(placeholder), serial_(nextSerial()) {}
+    Texture(ImageData size, std::unique_ptr<DeviceTexture> made, std::uint64_t deviceSerial)
+        : image_(std::move(size)),
+          placeholder_(false),
+          serial_(nextSerial()),
+          device_(std::move(made)),
+          owner_(device_ ? deviceSerial : 0) {}
 
     int width() const { return image_.width; }
     int height() const { return image_.height; }

@@ -26,12 +26,14 @@ constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 class SdlDeviceTexture : public DeviceTexture {
 public:
+    // `locked`: the texture is locked (filled on another thread) until first drawn.
     SdlDeviceTexture(SDL_Texture* texture, int w, int h, std::shared_ptr<bool> rendererAlive,
-                     bool opaque = false)
+                     bool opaque = false, bool locked = false)
         : texture_(texture),
           width_(w),
           height_(h),
           opaque_(opaque),
+          locked_(locked),
           rendererAlive_(std::move(rendererAlive)) {}
     ~SdlDeviceTexture() override {
         if (!*rendererAlive_) return;  // SDL freed them with the renderer
@@ -40,7 +42,15 @@ public:
     }
     int width() const override { return width_; }
     int height() const override { return height_; }
-    SDL_Texture* get() const { return *rendererAlive_ ? texture_ : nullptr; }
+    // On the main thread (drawing): unlocks the texture on first use.
+    SDL_Texture* get() const {
+        if (!*rendererAlive_) return nullptr;
+        if (locked_) {
+            SDL_UnlockTexture(texture_);
+            locked_ = false;
+        }
+        return texture_;
+    }
     // Every texel has full alpha: blending it unmodulated gives the texel itself.
     bool opaque() const { return opaque_; }
 
@@ -105,6 +115,7 @@ private:
     SDL_Texture* texture_;
     int width_, height_;
     bool opaque_;
+    mutable bool locked_;
     std::shared_ptr<bool> rendererAlive_;
     mutable std::vector<Copy> copies_;  // oldest first; made while drawing
 };
@@ -210,6 +221,39 @@ bool copyArgb(const ImageData& image, void* pixels, int pitch) {
     return image.opaque || (alphaAnd & 0xff000000u) == 0xff000000u;
 }
 
+// Whether every texel of ARGB8888 pixels (rows `pitch` bytes apart) has full alpha.
+bool allOpaque(const void* pixels, int w, int h, int pitch) {
+    std::uint32_t alphaAnd = 0xff000000u;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(pixels) + static_cast<size_t>(pitch) * y;
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t argb;
+            std::memcpy(&argb, row + static_cast<size_t>(x) * 4, 4);
+            alphaAnd &= argb;
+        }
+    }
+    return (alphaAnd & 0xff000000u) == 0xff000000u;
+}
+
+// Pictures up to this many pixels get a texture made while they decode.
+constexpr long long kMaxStagedPixels = 8192LL * 8192;
+
+// The size a PNG's header gives, when `bytes` start like a PNG and it is one to stage.
+std::optional<glm::ivec2> pngSize(std::span<const std::uint8_t> bytes) {
+    static constexpr std::uint8_t kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                                0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), kStart, sizeof kStart) != 0) return {};
+    const auto word = [&](size_t at) {
+        return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+               std::uint32_t{bytes[at + 2]} << 8 | std::uint32_t{bytes[at + 3]};
+    };
+    const std::uint32_t w = word(16), h = word(20);
+    if (w == 0 || h == 0 || w > 65535 || h > 65535 ||
+        static_cast<long long>(w) * h > kMaxStagedPixels)
+        return {};
+    return glm::ivec2(static_cast<int>(w), static_cast<int>(h));
+}
+
 bool checkRenderer(SDL_Renderer* renderer, std::string& error) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) != 0) {
@@ -286,7 +330,8 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface,
     settleSdlCpuFeatures();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
-    prescales_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0;
+    prescales_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0;
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
@@ -307,7 +352,6 @@ std::unique_ptr<DeviceTexture> SdlRenderDevice::wrap(SDL_Texture* texture, int w
 }
 
 // --------------------------------------------------------------------------- resources
-
 
 glm::ivec2 SdlRenderDevice::outputSize() const {
     if (offscreen_) return offscreenSize_;
@@ -381,59 +425,153 @@ bool SdlRenderDevice::decodeTexturePixels(std::span<const std::uint8_t> bytes, I
                   SDL_BYTEORDER == SDL_LIL_ENDIAN ? PixelOrder::Argb32 : PixelOrder::Rgba, error);
 }
 
-bool SdlRenderDevice::decode(std::span<const std::uint8_t> bytes, ImageData& out,
-                             PixelOrder order, std::string& error) {
+namespace {
+
+// The decoded picture in a format SDL_ConvertPixels reads: straight from the decoder, or
+// (paletted pictures and those with a transparent colour key, a PNG's tRNS chunk, which
+// SDL_ConvertPixels knows neither of) through a converted surface. nullptr, with `error`
+// saying why, when it cannot be decoded.
+SDL_Surface* decodedSurface(std::span<const std::uint8_t> bytes, std::string& error) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) {
         error = bytes.empty() ? "the file is empty" : "the file is too large";
-        return false;
+        return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) {
         error = sdlError("SDL_RWFromConstMem failed");
-        return false;
+        return nullptr;
     }
     if (!IMG_isPNG(rw) && !IMG_isJPG(rw)) {
         SDL_RWclose(rw);
         error = "not a PNG or JPEG picture";
-        return false;
+        return nullptr;
     }
     SDL_Surface* loaded = IMG_Load_RW(rw, 1);
     if (!loaded) {
         error = std::string("cannot decode the picture: ") + IMG_GetError();
-        return false;
+        return nullptr;
     }
-    // Straight from the decoder's format into the picture's own pixels: no second surface.
-    // Paletted pictures and those with a transparent colour key (a PNG's tRNS chunk) go
-    // through a converted surface: SDL_ConvertPixels knows neither palettes nor keys.
-    SDL_Surface* source = loaded;
-    if (SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) || SDL_HasColorKey(loaded)) {
-        source = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-        if (!source) {
-            error = sdlError("cannot convert the picture");
-            return false;
-        }
-    }
+    if (!SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) && !SDL_HasColorKey(loaded))
+        return loaded;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!converted) error = sdlError("cannot convert the picture");
+    return converted;
+}
+
+// The surface's pixels converted into `target` pixels at `pixels`, rows `pitch` bytes apart.
+bool convertSurface(SDL_Surface* source, Uint32 target, void* pixels, int pitch,
+                    std::string& error) {
+    const bool locked = SDL_MUSTLOCK(source) ? SDL_LockSurface(source) == 0 : true;
+    const bool converted =
+        locked && SDL_ConvertPixels(source->w, source->h, source->format->format, source->pixels,
+                                    source->pitch, target, pixels, pitch) == 0;
+    if (locked && SDL_MUSTLOCK(source)) SDL_UnlockSurface(source);
+    if (!converted)
+        error = sdlError(locked ? "cannot convert the picture" : "cannot read the decoded picture");
+    return converted;
+}
+
+// The decoded surface's pixels in `order`, in `out`; frees the surface.
+bool imageOf(SDL_Surface* source, PixelOrder order, ImageData& out, std::string& error) {
     out.width = source->w;
     out.height = source->h;
     out.order = order;
     // A format without alpha (the usual RGB photograph) is opaque without looking.
     out.opaque = !SDL_ISPIXELFORMAT_ALPHA(source->format->format);
     out.rgba.resize(static_cast<size_t>(source->w) * source->h * 4);
-    const Uint32 target = order == PixelOrder::Argb32 ? Uint32{kTextureFormat}
-                                                      : Uint32{SDL_PIXELFORMAT_RGBA32};
-    const bool locked = SDL_MUSTLOCK(source) ? SDL_LockSurface(source) == 0 : true;
+    const Uint32 target =
+        order == PixelOrder::Argb32 ? Uint32{kTextureFormat} : Uint32{SDL_PIXELFORMAT_RGBA32};
+    const bool converted = convertSurface(source, target, out.rgba.data(), source->w * 4, error);
+    SDL_FreeSurface(source);
+    if (!converted) out = ImageData{};
+    return converted;
+}
+
+}  // namespace
+
+bool SdlRenderDevice::decode(std::span<const std::uint8_t> bytes, ImageData& out, PixelOrder order,
+                             std::string& error) {
+    // Straight from the decoder's format into the picture's own pixels: no second surface.
+    SDL_Surface* source = decodedSurface(bytes, error);
+    return source && imageOf(source, order, out, error);
+}
+
+void SdlRenderDevice::whileDecoding(std::span<const std::uint8_t> bytes,
+                                    const std::function<void()>& wait) {
+    // Made here, on the main thread, while the worker decodes: the texture's memory is
+    // touched (cleared) now, and the decode then converts into it instead of into pixels of
+    // its own that would be copied into a texture after the wait.
+    if (const std::optional<glm::ivec2> size = pngSize(bytes)) {
+        SDL_Texture* tex = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING,
+                                             size->x, size->y);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (tex && (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0 || pitch < size->x * 4)) {
+            SDL_DestroyTexture(tex);
+            tex = nullptr;
+        }
+        if (tex) {
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+            const std::lock_guard<std::mutex> lock(stagedMutex_);
+            staged_.push_back({bytes.data(), size->x, size->y, tex, pixels, pitch});
+        }
+    }
+    wait();
+    // A texture the decode did not take (it was past that point, or it failed) goes now.
+    std::vector<SDL_Texture*> unused;
+    {
+        const std::lock_guard<std::mutex> lock(stagedMutex_);
+        std::erase_if(staged_, [&](const Staged& st) {
+            if (st.bytes != bytes.data()) return false;
+            unused.push_back(st.texture);
+            return true;
+        });
+    }
+    for (SDL_Texture* tex : unused) SDL_DestroyTexture(tex);
+}
+
+std::optional<SdlRenderDevice::Staged> SdlRenderDevice::takeStaged(const std::uint8_t* bytes, int w,
+                                                                   int h) {
+    const std::lock_guard<std::mutex> lock(stagedMutex_);
+    for (auto it = staged_.begin(); it != staged_.end(); ++it)
+        if (it->bytes == bytes && it->w == w && it->h == h) {
+            const Staged taken = *it;
+            staged_.erase(it);
+            return taken;
+        }
+    return std::nullopt;
+}
+
+bool SdlRenderDevice::decodeIntoTexture(std::span<const std::uint8_t> bytes, ImageData& out,
+                                        std::unique_ptr<DeviceTexture>& made, std::string& error) {
+    made.reset();
+    if (!pngSize(bytes) || SDL_BYTEORDER != SDL_LIL_ENDIAN) return decodeTexture(bytes, out, error);
+    SDL_Surface* source = decodedSurface(bytes, error);
+    if (!source) return false;
+    const std::optional<Staged> staged = takeStaged(bytes.data(), source->w, source->h);
+    // No texture made for it (yet): the pixels of its own, as decodeTexture gives them.
+    if (!staged) return imageOf(source, PixelOrder::Argb32, out, error);
     const bool converted =
-        locked && SDL_ConvertPixels(source->w, source->h, source->format->format, source->pixels,
-                                    source->pitch, target, out.rgba.data(), source->w * 4) == 0;
-    if (locked && SDL_MUSTLOCK(source)) SDL_UnlockSurface(source);
+        convertSurface(source, kTextureFormat, staged->pixels, staged->pitch, error);
+    const bool opaque =
+        !SDL_ISPIXELFORMAT_ALPHA(source->format->format) ||
+        (converted && allOpaque(staged->pixels, source->w, source->h, staged->pitch));
+    SDL_FreeSurface(source);
     if (!converted) {
-        error = sdlError(locked ? "cannot convert the picture" : "cannot read the decoded picture");
-        SDL_FreeSurface(source);
-        out = ImageData{};
+        // Given back, for whileDecoding to destroy on the main thread.
+        const std::lock_guard<std::mutex> lock(stagedMutex_);
+        staged_.push_back(*staged);
         return false;
     }
-    SDL_FreeSurface(source);
+    out = ImageData{};
+    out.width = staged->w;
+    out.height = staged->h;
+    out.order = PixelOrder::Argb32;
+    out.opaque = opaque;
+    made = std::make_unique<SdlDeviceTexture>(staged->texture, staged->w, staged->h, alive_, opaque,
+                                              true);
     return true;
 }
 

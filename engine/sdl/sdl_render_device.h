@@ -17,7 +17,11 @@
 // Device textures and fonts may outlive the device: they then release nothing themselves
 // (SDL freed the textures with the renderer) and stay unusable.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,6 +62,13 @@ public:
     // opens. Safe on any thread once IMG_Init has run.
     static bool decodeTexturePixels(std::span<const std::uint8_t> bytes, ImageData& out,
                                     std::string& error);
+    // A PNG whose texture whileDecoding made is converted straight into that texture.
+    bool decodeIntoTexture(std::span<const std::uint8_t> bytes, ImageData& out,
+                           std::unique_ptr<DeviceTexture>& made, std::string& error) override;
+    // Makes the texture of the PNG in `bytes` (its size is in the header), locked, for the
+    // decode to fill; destroys it after `wait` if the decode did not take it.
+    void whileDecoding(std::span<const std::uint8_t> bytes,
+                       const std::function<void()>& wait) override;
     // SDL_image's decoders (initialised when the device opens) keep no shared state.
     bool decodesOnAnyThread() const override { return true; }
     // Frees SDL's per-thread error text, which SDL frees by itself only on its own threads.
@@ -79,6 +90,16 @@ public:
 private:
     static bool decode(std::span<const std::uint8_t> bytes, ImageData& out, PixelOrder order,
                        std::string& error);
+    // A texture made for a picture decoding on a worker thread, locked for it to fill.
+    struct Staged {
+        const std::uint8_t* bytes;  // the file's bytes, as the decode gets them
+        int w, h;
+        SDL_Texture* texture;
+        void* pixels;
+        int pitch;
+    };
+    // The texture made for `bytes` if it is `w` x `h`, taken out of staged_.
+    std::optional<Staged> takeStaged(const std::uint8_t* bytes, int w, int h);
     SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface,
                     std::shared_ptr<SdlTtfLibrary> ttf);
     // Owns `texture` from now on.
@@ -96,6 +117,8 @@ private:
     // small pictures drawn scaled keep that surface (see drawSdlQuad).
     bool prescales_ = false;
     std::uint64_t prescaledDraws_ = 0;
+    std::mutex stagedMutex_;  // worker threads take from staged_
+    std::vector<Staged> staged_;
 };
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <future>
 #include <mutex>
 #include <set>
 #include <string>
@@ -190,16 +192,17 @@ struct CountingLoader {
     int sleepMs = 0;
 
     void registerOn(engine::ResourceStore& store) {
-        store.registerLoader<Texture>({".png"}, [this](std::span<const std::uint8_t> bytes,
-                                                       const std::string& path, std::string& error) {
-            ++calls;
-            {
-                std::lock_guard lock(mutex);
-                threads.insert(std::this_thread::get_id());
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
-            return assets_test::decodeFake(bytes, path, error);
-        });
+        store.registerLoader<Texture>(
+            {".png"}, [this](std::span<const std::uint8_t> bytes, const std::string& path,
+                             std::string& error) {
+                ++calls;
+                {
+                    std::lock_guard lock(mutex);
+                    threads.insert(std::this_thread::get_id());
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
+                return assets_test::decodeFake(bytes, path, error);
+            });
         store.allowParallelLoads<Texture>();
     }
 };
@@ -235,16 +238,48 @@ TEST_F(ResourceStoreTest, PrefetchDecodesOnAWorkerAndTheLoadTakesIt) {
     EXPECT_TRUE(log.texts(LogLevel::Error).empty());
 }
 
+// A load that finds the prefetch still decoding hands the file's bytes and the waiting to
+// the type's waiting help, which can do its part while the worker is in the loader (here
+// the loader cannot end before the help has run).
+TEST_F(ResourceStoreTest, ALoadWaitingForAPrefetchRunsTheWaitingHelpWithTheFilesBytes) {
+    if (!HasThreads()) GTEST_SKIP() << "one core: nothing is prefetched";
+    folder.write("resources/Pic.png", "fake 5 3");
+    std::promise<void> helped;
+    std::shared_future<void> helpedSeen = helped.get_future().share();
+    store.registerLoader<Texture>(
+        {".png"}, [helpedSeen](std::span<const std::uint8_t> bytes, const std::string& path,
+                               std::string& error) {
+            helpedSeen.wait();
+            return assets_test::decodeFake(bytes, path, error);
+        });
+    int helps = 0;
+    std::string bytesSeen;
+    store.allowParallelLoads<Texture>(
+        {}, [&](std::span<const std::uint8_t> bytes, const std::function<void()>& wait) {
+            ++helps;
+            bytesSeen.assign(bytes.begin(), bytes.end());
+            helped.set_value();
+            wait();
+        });
+    store.prefetch<Texture>("Pic");
+    ASSERT_EQ(store.prefetchesPending(), 1u);
+    auto texture = store.load<Texture>("Pic");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width(), 5);
+    EXPECT_EQ(helps, 1);
+    EXPECT_EQ(bytesSeen, "fake 5 3");
+}
+
 // What a prefetch cannot do is left to the load, which reports it as always; a path that
 // is refused is refused at once.
 TEST_F(ResourceStoreTest, PrefetchLeavesFailuresToTheLoad) {
     folder.write("resources/Bad.png", "junk");
     CountingLoader loader;
     loader.registerOn(store);
-    store.registerLoader<Unregistered>({".bin"}, [](std::span<const std::uint8_t>,
-                                                    const std::string&, std::string&) {
-        return std::make_shared<Unregistered>();
-    });  // no parallel loads: never prefetched
+    store.registerLoader<Unregistered>(
+        {".bin"}, [](std::span<const std::uint8_t>, const std::string&, std::string&) {
+            return std::make_shared<Unregistered>();
+        });  // no parallel loads: never prefetched
     folder.write("resources/Data.bin", "x");
 
     struct Case {
@@ -253,10 +288,17 @@ TEST_F(ResourceStoreTest, PrefetchLeavesFailuresToTheLoad) {
         Errors atPrefetch;
         Errors atLoad;
     } cases[] = {
-        {"Bad", typeid(Texture), {}, {"ResourceStore: Texture \"Bad\": resources/Bad.png: not a fake image"}},
-        {"Missing", typeid(Texture), {}, {"ResourceStore: Texture \"Missing\": no file resources/Missing.png"}},
+        {"Bad",
+         typeid(Texture),
+         {},
+         {"ResourceStore: Texture \"Bad\": resources/Bad.png: not a fake image"}},
+        {"Missing",
+         typeid(Texture),
+         {},
+         {"ResourceStore: Texture \"Missing\": no file resources/Missing.png"}},
         {"Data", typeid(Unregistered), {}, {}},
-        {"../Bad", typeid(Texture),
+        {"../Bad",
+         typeid(Texture),
          {"ResourceStore: prefetch of Texture refused path \"../Bad\": a resource path is relative "
           "to resources/, with no empty, \".\" or \"..\" parts and no '\\'"},
          {"ResourceStore: Texture refused path \"../Bad\": a resource path is relative to "

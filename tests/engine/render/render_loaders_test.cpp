@@ -8,6 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
 
 #include "engine/assets/resource_store.h"
 #include "engine/assets/scene_file.h"
@@ -86,6 +89,66 @@ TEST_F(RenderLoadersTest, PngAndJpegPicturesDecodeToTheirPixels) {
         EXPECT_EQ(tex->height(), 4) << path;
         EXPECT_TRUE(near(pixelAt(tex->image(), 0, 0), kRed, 12)) << path;
         EXPECT_TRUE(near(pixelAt(tex->image(), 5, 3), kBlue, 12)) << path;
+    }
+}
+
+// A picture decoding on a worker thread while the main thread waits for it goes straight
+// into the texture the device made meanwhile; drawn over a grey ground it gives the very
+// pixels of the picture decoded and uploaded the usual way, translucent texels included.
+TEST_F(RenderLoadersTest, PictureDecodedWhileTheMainThreadWaitsFillsTheTextureMadeMeanwhile) {
+    const auto drawn = [&](engine::Texture& texture) {
+        device->clear(engine::Color(0.5f, 0.5f, 0.5f, 1));
+        const engine::Vertex2D quad[4] = {{{0, 0}, engine::Color(), {0, 0}},
+                                          {{16, 0}, engine::Color(), {1, 0}},
+                                          {{16, 12}, engine::Color(), {1, 1}},
+                                          {{0, 12}, engine::Color(), {0, 1}}};
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        device->drawTriangles(texture.deviceTexture(*device), quad, idx);
+        engine::ImageData out;
+        EXPECT_TRUE(device->readPixels(out));
+        return out.rgba;
+    };
+    for (const bool translucent : {false, true}) {
+        engine::ImageData img;
+        img.width = 16;
+        img.height = 12;
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const auto alpha = translucent && x > 8 ? 40 * y % 256 : 255;
+                for (int v : {x * 16, y * 20, (x * y) % 256, alpha})
+                    img.rgba.push_back(static_cast<std::uint8_t>(v));
+            }
+        const std::string file = (root / "picture.png").string();
+        std::string error;
+        ASSERT_TRUE(device->savePng(img, file, error)) << error;
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+
+        engine::ImageData usual;
+        ASSERT_TRUE(device->decodeTexture(bytes, usual, error)) << error;
+        engine::Texture usualTexture(std::move(usual));
+
+        engine::ImageData size;
+        std::unique_ptr<engine::DeviceTexture> made;
+        bool decoded = false;
+        device->whileDecoding(bytes, [&] {
+            std::thread worker(
+                [&] { decoded = device->decodeIntoTexture(bytes, size, made, error); });
+            worker.join();
+        });
+        ASSERT_TRUE(decoded) << error;
+        ASSERT_NE(made, nullptr) << "translucent " << translucent;
+        EXPECT_TRUE(size.rgba.empty()) << "no pixels of its own";
+        EXPECT_EQ(glm::ivec2(size.width, size.height), glm::ivec2(16, 12));
+        EXPECT_EQ(size.opaque, !translucent);
+        engine::Texture madeTexture(std::move(size), std::move(made), device->serial());
+        EXPECT_EQ(drawn(madeTexture), drawn(usualTexture)) << "translucent " << translucent;
+
+        // Without the main thread waiting, the pixels are the picture's own.
+        engine::ImageData own;
+        ASSERT_TRUE(device->decodeIntoTexture(bytes, own, made, error)) << error;
+        EXPECT_EQ(made, nullptr);
+        EXPECT_EQ(own.rgba, usualTexture.image().rgba);
     }
 }
 
