@@ -644,22 +644,24 @@ void SdlRenderDevice::drawTriangles(const DeviceTexture* texture,
         vertices_[i] = SDL_Vertex{SDL_FPoint{v.position.x, v.position.y}, sdlColor(v.color),
                                   SDL_FPoint{v.uv.x, v.uv.y}};
     }
-    std::optional<CopiesOf> copies;
-    if (t && prescales_) copies.emplace(*t, renderer_, prescaledDraws_);
-    if (vertices_.size() == 4 && isSdlQuadIndices(indices.data(), nIndices) &&
-        drawSdlQuad(renderer_, tex, texture ? texture->width() : 0, texture ? texture->height() : 0,
-                    vertices_.data(), copies ? &*copies : nullptr))
-        return;
-    // Opaque texels under white opaque vertices blend to themselves, so the triangles are
-    // copied without blending: the same pixels, and SDL's rasteriser then copies texels
-    // instead of blending each one (the blend mode is taken when the draw is queued).
+    // Opaque texels under white opaque vertices blend to themselves, so they are copied
+    // without blending: the same pixels, and SDL then copies texels instead of blending each
+    // one, both when it rasterises triangles and when it scales a blit (a blended scaled
+    // blit goes through an extra surface). The blend mode is taken when the draw is queued.
     const bool unblended =
         opaque && std::all_of(vertices_.begin(), vertices_.end(), [](const SDL_Vertex& v) {
             return v.color.r == 255 && v.color.g == 255 && v.color.b == 255 && v.color.a == 255;
         });
     if (unblended) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-    SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices.empty() ? nullptr : indices.data(), nIndices);
+    std::optional<CopiesOf> copies;
+    if (t && prescales_) copies.emplace(*t, renderer_, prescaledDraws_);
+    const bool drawn =
+        vertices_.size() == 4 && isSdlQuadIndices(indices.data(), nIndices) &&
+        drawSdlQuad(renderer_, tex, texture ? texture->width() : 0, texture ? texture->height() : 0,
+                    vertices_.data(), copies ? &*copies : nullptr);
+    if (!drawn)
+        SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices.empty() ? nullptr : indices.data(), nIndices);
     if (unblended) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
 }
 

@@ -119,12 +119,35 @@ bool blit(SDL_Renderer* renderer, SDL_Texture* texture, int texW, int texH, cons
           const RectQuad& q, SdlPrescaledCopies* copies) {
     const float uMin = std::min(q.u0, q.u1), uMax = std::max(q.u0, q.u1);
     const float vMin = std::min(q.v0, q.v1), vMax = std::max(q.v0, q.v1);
-    const float sx = uMin * texW, sy = vMin * texH, sw = (uMax - uMin) * texW,
-                sh = (vMax - vMin) * texH;
-    const auto whole = [](float f) { return std::fabs(f - std::round(f)) < kSnapTexels; };
-    if (!whole(sx) || !whole(sy) || !whole(sw) || !whole(sh)) return false;
-    const SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
-                       static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
+    // The texel edges of the cut, each moved to the nearest whole texel when that moves it
+    // by at most half a pixel on screen and the quad lies on whole pixels (a picture cut
+    // into pieces at fractions of a texel and drawn smaller than its texels, as a board's
+    // pieces are): such a cut is drawn as a blit, many times faster than SDL rasterises it.
+    // Where the pieces go on screen does not change, so neighbours still meet without gap
+    // or overlap; the texels they show shift by less than half a pixel.
+    const auto wholePixel = [](float f) { return f == std::floor(f); };
+    const bool onWholePixels =
+        wholePixel(q.x0) && wholePixel(q.y0) && wholePixel(q.x1) && wholePixel(q.y1);
+    const float pixelsAlongU = q.transposed ? q.y1 - q.y0 : q.x1 - q.x0;
+    const float pixelsAlongV = q.transposed ? q.x1 - q.x0 : q.y1 - q.y0;
+    const float tx0 = uMin * texW, tx1 = uMax * texW, ty0 = vMin * texH, ty1 = vMax * texH;
+    const auto onWholeTexels = [onWholePixels](float t0, float t1, float pixels, int& w0,
+                                               int& w1) {
+        w0 = static_cast<int>(std::lround(t0));
+        w1 = static_cast<int>(std::lround(t1));
+        if (w1 <= w0) return false;
+        const float pixelsPerTexel = pixels / (t1 - t0);
+        const auto close = [&](float t, int w) {
+            const float off = std::fabs(t - static_cast<float>(w));
+            return off < kSnapTexels || (onWholePixels && off * pixelsPerTexel <= 0.5f);
+        };
+        return close(t0, w0) && close(t1, w1);
+    };
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    if (!onWholeTexels(tx0, tx1, pixelsAlongU, x0, x1) ||
+        !onWholeTexels(ty0, ty1, pixelsAlongV, y0, y1))
+        return false;
+    const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
     if (src.x < 0 || src.y < 0 || src.x + src.w > texW || src.y + src.h > texH) return false;
 
     // Which texture corner (a, b) each screen corner shows.
@@ -165,6 +188,14 @@ bool blit(SDL_Renderer* renderer, SDL_Texture* texture, int texW, int texH, cons
                     drawn = copy;
                     part = SDL_Rect{0, 0, pw, ph};
                 }
+            // SDL's software renderer draws a turned or mirrored picture that is not blended
+            // through a mask and three blits; blended it takes one, to the same pixels for
+            // the opaque pictures a caller draws unblended.
+            SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+            const bool reblend = (turns != 0 || flip) &&
+                                 SDL_GetTextureBlendMode(drawn, &mode) == 0 &&
+                                 mode == SDL_BLENDMODE_NONE;
+            if (reblend) SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
             const SDL_Color c = v[0].color;
             SDL_SetTextureColorMod(drawn, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(drawn, c.a);
@@ -172,6 +203,7 @@ bool blit(SDL_Renderer* renderer, SDL_Texture* texture, int texW, int texH, cons
                               flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
             SDL_SetTextureColorMod(drawn, 255, 255, 255);
             SDL_SetTextureAlphaMod(drawn, 255);
+            if (reblend) SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_NONE);
             return true;
         }
     return false;

@@ -10,7 +10,8 @@
 // pixel skews), and tiles turned by quarter turns are what a rotate puzzle shows.
 //
 // So: coordinates that agree within a thousandth of a pixel or texel are snapped together;
-// a textured axis-aligned rectangle of one colour that covers whole texels is drawn with
+// a textured axis-aligned rectangle of one colour that covers whole texels, or misses them
+// by at most half a pixel on screen (then its nearest whole texels are drawn), is drawn with
 // SDL_RenderCopyExF at the right quarter turn and flip; any other quad is left to
 // SDL_RenderGeometry, its corners ordered so that SDL's rectangle detection never sees a
 // transposed picture.

@@ -239,29 +239,43 @@ TEST(SdlQuadTest, TintedTurnedPicturesAndGradientsKeepTheirColours) {
 // An opaque picture under white vertices is drawn without blending: the frame must be the
 // same, pixel for pixel, as drawing the same texels with blending. The second texture
 // differs only in one translucent texel outside every drawn part, so it is blended. The
-// cuts do not cover whole texels (SDL rasterises them), at every quarter turn, over a
-// background that blending would show through; the texel repacking keeps exact channels.
+// cuts are rasterised by SDL or blitted scaled, at every quarter turn, over a background
+// that blending would show through; the texel repacking keeps exact channels.
 TEST(SdlQuadTest, OpaquePicturesDrawTheSameAsBlendedOnes) {
     std::string error;
     auto device = engine::SdlRenderDevice::headless({100, 100}, error);
     ASSERT_TRUE(device) << error;
-    engine::ImageData img;
-    img.width = 30, img.height = 31;  // odd sizes: the two-texel repacking has a tail
-    img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
-    for (size_t i = 0; i < img.rgba.size(); ++i)
-        img.rgba[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(i * 37 % 251);
-    engine::ImageData translucent = img;
-    translucent.rgba[3] = 254;  // texel (0, 0), never drawn below
-    auto opaque = device->createTexture(img);
-    auto blended = device->createTexture(translucent);
-    ASSERT_TRUE(opaque && blended);
+    const auto picture = [](int w, int h) {
+        engine::ImageData img;
+        img.width = w, img.height = h;
+        img.rgba.resize(static_cast<size_t>(w) * h * 4);
+        for (size_t i = 0; i < img.rgba.size(); ++i)
+            img.rgba[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(i * 37 % 251);
+        return img;
+    };
+    // Odd sizes: the two-texel repacking has a tail. The larger pair is too large for
+    // prescaled copies, so its scaled blits go to SDL unblended.
+    const engine::ImageData img = picture(30, 31), large = picture(301, 241);
+    std::unique_ptr<engine::DeviceTexture> opaque[2], blended[2];
+    for (int way = 0; way < 2; ++way) {
+        engine::ImageData translucent = way ? large : img;
+        translucent.rgba[3] = 254;  // texel (0, 0), never drawn below
+        opaque[way] = device->createTexture(way ? large : img);
+        blended[way] = device->createTexture(translucent);
+        ASSERT_TRUE(opaque[way] && blended[way]);
+    }
 
-    const glm::vec2 screen[4] = {{7.5f, 9.25f}, {83.5f, 9.25f}, {83.5f, 91.0f}, {7.5f, 91.0f}};
-    const glm::vec2 uv[4] = {{0.13f, 0.21f}, {0.77f, 0.21f}, {0.77f, 0.93f}, {0.13f, 0.93f}};
+    // Rasterised: a cut of fractions of texels at fractions of pixels. Blitted: whole
+    // texels scaled onto whole pixels.
+    const glm::vec4 screens[2] = {{7.5f, 9.25f, 83.5f, 91.0f}, {7, 9, 83, 91}};
+    const glm::vec4 cuts[2] = {{0.13f, 0.21f, 0.77f, 0.93f}, {31 / 301.0f, 25 / 241.0f, 1, 1}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
-    const auto frame = [&](const engine::DeviceTexture& tex, int turn) {
+    const auto frame = [&](const engine::DeviceTexture& tex, int way, int turn) {
         device->clear(Color(0.2f, 0.4f, 0.6f, 1));
         device->fillRect({0, 0, 50, 100}, Color(1, 0.5f, 0, 0.5f));
+        const glm::vec4 r = screens[way], t = cuts[way];
+        const glm::vec2 screen[4] = {{r.x, r.y}, {r.z, r.y}, {r.z, r.w}, {r.x, r.w}};
+        const glm::vec2 uv[4] = {{t.x, t.y}, {t.z, t.y}, {t.z, t.w}, {t.x, t.w}};
         engine::Vertex2D v[4];
         for (int c = 0; c < 4; ++c) v[c] = {screen[c], Color(), uv[(c + turn) % 4]};
         device->drawTriangles(&tex, v, idx);
@@ -269,8 +283,11 @@ TEST(SdlQuadTest, OpaquePicturesDrawTheSameAsBlendedOnes) {
         EXPECT_TRUE(device->readPixels(out));
         return out.rgba;
     };
-    for (int turn = 0; turn < 4; ++turn)
-        EXPECT_EQ(frame(*opaque, turn), frame(*blended, turn)) << "turn " << turn;
+    for (int way = 0; way < 2; ++way)
+        for (int turn = 0; turn < 4; ++turn)
+            EXPECT_EQ(frame(*opaque[way], way, turn), frame(*blended[way], way, turn))
+                << (way ? "blitted" : "rasterised") << ", turn " << turn;
+    EXPECT_EQ(device->prescaledDraws(), 0u);
 
     // Unscaled at the origin, the texels come back exactly.
     const engine::Vertex2D whole[4] = {{{0, 0}, Color(), {0, 0}},
@@ -278,7 +295,7 @@ TEST(SdlQuadTest, OpaquePicturesDrawTheSameAsBlendedOnes) {
                                        {{30, 31}, Color(), {1, 1}},
                                        {{0, 31}, Color(), {0, 1}}};
     device->clear(Color(0, 0, 0, 1));
-    device->drawTriangles(opaque.get(), whole, idx);
+    device->drawTriangles(opaque[0].get(), whole, idx);
     engine::ImageData out;
     ASSERT_TRUE(device->readPixels(out));
     for (int y = 0; y < img.height; y += 5)
@@ -363,6 +380,71 @@ TEST(SdlQuadTest, PrescaledPicturesDrawTheSameAsScaledBlits) {
                 << c.rect.y << " " << c.rect.z << "," << c.rect.w << ", draw " << again;
         }
     }
+    SDL_DestroyTexture(raw);
+}
+
+// A cut that misses whole texels (a picture cut into thirds) is drawn as a blit of its
+// nearest whole texels when that moves no edge by more than half a pixel on screen and the
+// quad lies on whole pixels: the frame is the one the rounded cut draws, at every quarter
+// turn. A magnified cut, or one at a fraction of a pixel, is still rasterised.
+TEST(SdlQuadTest, CutsWithinHalfAPixelOfWholeTexelsAreBlittedAsThoseTexels) {
+    std::string error;
+    auto device = engine::SdlRenderDevice::headless({100, 100}, error);
+    ASSERT_TRUE(device) << error;
+    engine::ImageData img;
+    img.width = img.height = 90;
+    img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
+    for (size_t i = 0; i < img.rgba.size(); ++i)
+        img.rgba[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(i * 37 % 251);
+    auto tex = device->createTexture(img);
+    ASSERT_TRUE(tex);
+    SDL_Renderer* renderer = device->sdlRenderer();
+    SDL_Texture* raw = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    ASSERT_NE(raw, nullptr) << SDL_GetError();
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    struct Case {
+        glm::vec4 rect;  // screen x0, y0, x1, y1
+        glm::vec4 cut;   // texels u0, v0, u1, v1
+        glm::vec4 whole; // the whole texels it is drawn as, when blitted
+        bool blitted;
+    } cases[] = {
+        {{10, 10, 24, 24}, {30.4f, 59.6f, 59.6f, 89.6f}, {30, 60, 60, 90}, true},
+        {{10, 20, 50, 35}, {0, 29.8f, 89.6f, 60.2f}, {0, 30, 90, 60}, true},
+        {{10, 10, 90, 90}, {10.4f, 10, 20.4f, 20}, {}, false},
+        {{10.5f, 10, 24.5f, 24}, {30.4f, 59.6f, 59.6f, 89.6f}, {}, false},
+    };
+    for (const Case& c : cases)
+        for (int turn = 0; turn < 4; ++turn) {
+            const auto quad = [&](glm::vec4 texels, engine::Vertex2D v[4]) {
+                const glm::vec2 corner[4] = {{c.rect.x, c.rect.y}, {c.rect.z, c.rect.y},
+                                             {c.rect.z, c.rect.w}, {c.rect.x, c.rect.w}};
+                const glm::vec2 uv[4] = {{texels.x, texels.y}, {texels.z, texels.y},
+                                         {texels.z, texels.w}, {texels.x, texels.w}};
+                for (int k = 0; k < 4; ++k)
+                    v[k] = {corner[k], Color(), uv[(k + turn) % 4] / 90.0f};
+            };
+            engine::Vertex2D v[4];
+            quad(c.cut, v);
+            SDL_Vertex sv[4];
+            for (int k = 0; k < 4; ++k)
+                sv[k] = {{v[k].position.x, v[k].position.y}, {255, 255, 255, 255},
+                         {v[k].uv.x, v[k].uv.y}};
+            EXPECT_EQ(engine::drawSdlQuad(renderer, raw, img.width, img.height, sv), c.blitted)
+                << "rect " << c.rect.x << "," << c.rect.y << ", turn " << turn;
+            if (!c.blitted) continue;
+            const auto frame = [&](const engine::Vertex2D* quadVertices) {
+                device->clear(Color(0.2f, 0.4f, 0.6f, 1));
+                device->drawTriangles(tex.get(), std::span(quadVertices, 4), idx);
+                engine::ImageData out;
+                EXPECT_TRUE(device->readPixels(out));
+                return out.rgba;
+            };
+            engine::Vertex2D w[4];
+            quad(c.whole, w);
+            EXPECT_TRUE(frame(v) == frame(w)) << "rect " << c.rect.x << "," << c.rect.y
+                                              << ", turn " << turn;
+        }
     SDL_DestroyTexture(raw);
 }
 
