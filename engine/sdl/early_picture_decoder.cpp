@@ -1,7 +1,6 @@
 #include "engine/sdl/early_picture_decoder.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <atomic>
@@ -29,6 +28,7 @@
 #include "engine/render/texture.h"
 #include "engine/sdl/sdl_cpu_features.h"
 #include "engine/sdl/sdl_file_reader.h"
+#include "engine/sdl/sdl_image_library.h"
 #include "engine/sdl/sdl_render_device.h"
 
 namespace engine {
@@ -153,7 +153,8 @@ bool EarlyPictureDecoder::startHelper() {
 }
 
 void EarlyPictureDecoder::decodeInHelper() {
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    std::string error;
+    if (!ImageLibrary::get(error)) return;  // nothing can be decoded: the scene reports it
     settleSdlCpuFeatures();
     std::atomic<size_t> next{0};
     const size_t capacity = sharedBytes_ - shared_->pixelStart;
