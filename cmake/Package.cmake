@@ -43,8 +43,10 @@ set(CPACK_INSTALL_CMAKE_PROJECTS
 find_program(PT_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(PT_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # SDL_mixer is loaded when the sound card opens, so dpkg-shlibdeps does not see it.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libsdl2-mixer-2.0-0")
+  # SDL_image, SDL_ttf and SDL_mixer are loaded by the game (SDL_image and SDL_ttf while the
+  # window opens, SDL_mixer when the sound card does), so dpkg-shlibdeps does not see them.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-dejavu-core, libsdl2-image-2.0-0, libsdl2-mixer-2.0-0, libsdl2-ttf-2.0-0")
 else()
   # Without dpkg-dev the library packages are named by hand, with no versions.
   message(STATUS "dpkg-shlibdeps not found: the package names its libraries without versions")

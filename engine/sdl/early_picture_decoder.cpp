@@ -1,7 +1,6 @@
 #include "engine/sdl/early_picture_decoder.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <atomic>
@@ -29,6 +28,7 @@
 #include "engine/render/texture.h"
 #include "engine/sdl/sdl_cpu_features.h"
 #include "engine/sdl/sdl_file_reader.h"
+#include "engine/sdl/sdl_image_library.h"
 #include "engine/sdl/sdl_render_device.h"
 
 namespace engine {
@@ -153,7 +153,8 @@ bool EarlyPictureDecoder::startHelper() {
 }
 
 void EarlyPictureDecoder::decodeInHelper() {
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    std::string error;
+    if (!ImageLibrary::get(error)) return;  // nothing can be decoded: the scene reports it
     settleSdlCpuFeatures();
     std::atomic<size_t> next{0};
     const size_t capacity = sharedBytes_ - shared_->pixelStart;
@@ -209,25 +210,41 @@ void EarlyPictureDecoder::releaseShared() {
 void EarlyPictureDecoder::collectInBackground() {
     if (!shared_ || collector_.joinable()) return;
     try {
-        collector_ = std::thread([this] { collect(); });
+        collector_ = std::thread([this] { collect(true); });
     } catch (const std::system_error&) {
         // deliver collects them on its own thread
     }
 }
 
-void EarlyPictureDecoder::collect() {
+void EarlyPictureDecoder::collect(bool twoThreads) {
     waitForHelper();
-    for (size_t i = 0; shared_ && i < jobs_.size(); ++i) {
-        const PictureSlot& slot = shared_->slots()[i];
-        if (slot.decoded.load(std::memory_order_acquire) == 0) continue;
-        ImageData& image = jobs_[i].image.emplace();
-        image.width = slot.width;
-        image.height = slot.height;
-        image.order = static_cast<PixelOrder>(slot.order);
-        image.opaque = slot.opaque != 0;
-        const std::uint8_t* pixels = shared_->pixels() + slot.offset;
-        image.rgba.assign(pixels, pixels + static_cast<size_t>(slot.width) * slot.height * 4);
+    if (!shared_) return;
+    // Copying is mostly the system handing out fresh pages: two threads share it, so that it
+    // is done by the time the window is open.
+    std::atomic<size_t> next{0};
+    const auto copy = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < jobs_.size();) {
+            const PictureSlot& slot = shared_->slots()[i];
+            if (slot.decoded.load(std::memory_order_acquire) == 0) continue;
+            ImageData& image = jobs_[i].image.emplace();
+            image.width = slot.width;
+            image.height = slot.height;
+            image.order = static_cast<PixelOrder>(slot.order);
+            image.opaque = slot.opaque != 0;
+            const std::uint8_t* pixels = shared_->pixels() + slot.offset;
+            image.rgba.assign(pixels, pixels + static_cast<size_t>(slot.width) * slot.height * 4);
+        }
+    };
+    std::thread second;
+    if (twoThreads && jobs_.size() > 1) {
+        try {
+            second = std::thread(copy);
+        } catch (const std::system_error&) {
+            // this thread copies them all
+        }
     }
+    copy();
+    if (second.joinable()) second.join();
     releaseShared();
 }
 
@@ -235,7 +252,7 @@ size_t EarlyPictureDecoder::deliver(ResourceStore& store) {
     if (collector_.joinable())
         collector_.join();
     else
-        collect();
+        collect(false);
     size_t taken = 0;
     for (Job& job : jobs_)
         if (job.image && store.adopt(job.path, std::make_shared<Texture>(std::move(*job.image))))

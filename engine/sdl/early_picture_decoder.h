@@ -65,7 +65,7 @@ private:
     bool startHelper();
     void decodeInHelper();
     void waitForHelper();
-    void collect();
+    void collect(bool twoThreads);
     void releaseShared();
 
     std::unique_ptr<SdlFileReader> files_;

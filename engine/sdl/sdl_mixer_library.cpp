@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "engine/sdl/sdl_loaded_library.h"
+
 namespace engine {
 
 namespace {
@@ -31,46 +33,31 @@ const MixerLibrary kLinked{
 
 #else
 
-// The library's file: its Linux soname, then the plain name an Android package carries.
-const char* const kLibraryNames[] = {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"};
-
-template <class F>
-bool find(void* library, const char* name, F& out, std::string& error) {
-    out = reinterpret_cast<F>(SDL_LoadFunction(library, name));
-    if (!out && error.empty()) error = std::string("SDL_mixer has no ") + name;
-    return out != nullptr;
-}
-
 // Loads the library and every function of the table; the library stays loaded for good.
 bool load(MixerLibrary& mix, std::string& error) {
-    void* library = nullptr;
-    std::string tried;
-    for (const char* name : kLibraryNames) {
-        if ((library = SDL_LoadObject(name))) break;
-        tried += std::string(tried.empty() ? "" : "; ") + SDL_GetError();
-    }
-    if (!library) {
-        error = "cannot load SDL_mixer: " + tried;
-        return false;
-    }
+    // Its Linux soname, then the plain name an Android package carries.
+    void* library =
+        loaded::open("SDL_mixer", {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"}, error);
+    if (!library) return false;
     error.clear();
+    const char* what = "SDL_mixer";
     bool all = true;
-    all &= find(library, "Mix_OpenAudio", mix.OpenAudio, error);
-    all &= find(library, "Mix_CloseAudio", mix.CloseAudio, error);
-    all &= find(library, "Mix_QuerySpec", mix.QuerySpec, error);
-    all &= find(library, "Mix_AllocateChannels", mix.AllocateChannels, error);
-    all &= find(library, "Mix_LoadWAV_RW", mix.LoadWAV_RW, error);
-    all &= find(library, "Mix_FreeChunk", mix.FreeChunk, error);
-    all &= find(library, "Mix_LoadMUS_RW", mix.LoadMUS_RW, error);
-    all &= find(library, "Mix_FreeMusic", mix.FreeMusic, error);
-    all &= find(library, "Mix_PlayChannel", mix.PlayChannel, error);
-    all &= find(library, "Mix_PlayMusic", mix.PlayMusic, error);
-    all &= find(library, "Mix_Volume", mix.Volume, error);
-    all &= find(library, "Mix_VolumeMusic", mix.VolumeMusic, error);
-    all &= find(library, "Mix_HaltChannel", mix.HaltChannel, error);
-    all &= find(library, "Mix_HaltMusic", mix.HaltMusic, error);
-    all &= find(library, "Mix_Playing", mix.Playing, error);
-    all &= find(library, "Mix_PlayingMusic", mix.PlayingMusic, error);
+    all &= loaded::find(library, what, "Mix_OpenAudio", mix.OpenAudio, error);
+    all &= loaded::find(library, what, "Mix_CloseAudio", mix.CloseAudio, error);
+    all &= loaded::find(library, what, "Mix_QuerySpec", mix.QuerySpec, error);
+    all &= loaded::find(library, what, "Mix_AllocateChannels", mix.AllocateChannels, error);
+    all &= loaded::find(library, what, "Mix_LoadWAV_RW", mix.LoadWAV_RW, error);
+    all &= loaded::find(library, what, "Mix_FreeChunk", mix.FreeChunk, error);
+    all &= loaded::find(library, what, "Mix_LoadMUS_RW", mix.LoadMUS_RW, error);
+    all &= loaded::find(library, what, "Mix_FreeMusic", mix.FreeMusic, error);
+    all &= loaded::find(library, what, "Mix_PlayChannel", mix.PlayChannel, error);
+    all &= loaded::find(library, what, "Mix_PlayMusic", mix.PlayMusic, error);
+    all &= loaded::find(library, what, "Mix_Volume", mix.Volume, error);
+    all &= loaded::find(library, what, "Mix_VolumeMusic", mix.VolumeMusic, error);
+    all &= loaded::find(library, what, "Mix_HaltChannel", mix.HaltChannel, error);
+    all &= loaded::find(library, what, "Mix_HaltMusic", mix.HaltMusic, error);
+    all &= loaded::find(library, what, "Mix_Playing", mix.Playing, error);
+    all &= loaded::find(library, what, "Mix_PlayingMusic", mix.PlayingMusic, error);
     if (!all) SDL_UnloadObject(library);
     return all;
 }

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <climits>
@@ -15,6 +14,8 @@
 
 #include "engine/core/log.h"
 #include "engine/sdl/sdl_cpu_features.h"
+#include "engine/sdl/sdl_font_library.h"
+#include "engine/sdl/sdl_image_library.h"
 #include "engine/sdl/sdl_render_quad.h"
 #include "engine/sdl/sdl_ttf_library.h"
 
@@ -141,15 +142,16 @@ class SdlDeviceFont : public DeviceFont {
 public:
     SdlDeviceFont(std::shared_ptr<SdlTtfLibrary> library, TTF_Font* font, int pixelSize)
         : library_(std::move(library)), font_(font), pixelSize_(pixelSize) {}
-    ~SdlDeviceFont() override { TTF_CloseFont(font_); }
+    ~SdlDeviceFont() override { ttf().CloseFont(font_); }
     int pixelSize() const override { return pixelSize_; }
-    int lineHeight() const override { return TTF_FontLineSkip(font_); }
+    int lineHeight() const override { return ttf().FontLineSkip(font_); }
     glm::ivec2 measure(std::string_view utf8) const override {
         int w = 0, h = 0;
-        if (TTF_SizeUTF8(font_, std::string(utf8).c_str(), &w, &h) != 0) return {0, 0};
+        if (ttf().SizeUTF8(font_, std::string(utf8).c_str(), &w, &h) != 0) return {0, 0};
         return {w, h};
     }
     TTF_Font* get() const { return font_; }
+    const FontLibrary& ttf() const { return library_->functions(); }
 
 private:
     std::shared_ptr<SdlTtfLibrary> library_;  // declared first: released after the font closes
@@ -282,13 +284,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::onRenderer(SDL_Renderer* rende
         SDL_DestroyRenderer(renderer);
         return nullptr;
     }
-    auto ttf = SdlTtfLibrary::acquire(error);
-    if (!ttf) {
-        error = "SdlRenderDevice::onRenderer(): " + error;
-        SDL_DestroyRenderer(renderer);
-        return nullptr;
-    }
-    return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(renderer, nullptr, std::move(ttf)));
+    return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(renderer, nullptr));
 }
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::headless(glm::ivec2 size, std::string& error) {
@@ -308,25 +304,11 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::headless(glm::ivec2 size, std:
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    auto ttf = SdlTtfLibrary::acquire(error);
-    if (!ttf) {
-        error = "SdlRenderDevice::headless(): " + error;
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-        return nullptr;
-    }
-    return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(renderer, surface, std::move(ttf)));
+    return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(renderer, surface));
 }
 
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface,
-                                 std::shared_ptr<SdlTtfLibrary> ttf)
-    : renderer_(renderer),
-      surface_(surface),
-      ttf_(std::move(ttf)),
-      alive_(std::make_shared<bool>(true)) {
-    // IMG_Init only says which optional decoders load; PNG and JPEG are linked in on the
-    // platforms we build for, and a missing one shows up as a clear decode error.
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
+    : renderer_(renderer), surface_(surface), alive_(std::make_shared<bool>(true)) {
     settleSdlCpuFeatures();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
@@ -436,17 +418,22 @@ SDL_Surface* decodedSurface(std::span<const std::uint8_t> bytes, std::string& er
         error = bytes.empty() ? "the file is empty" : "the file is too large";
         return nullptr;
     }
+    const ImageLibrary* img = ImageLibrary::get(error);
+    if (!img) {
+        error = "cannot decode the picture: " + error;
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) {
         error = sdlError("SDL_RWFromConstMem failed");
         return nullptr;
     }
-    if (!IMG_isPNG(rw) && !IMG_isJPG(rw)) {
+    if (!img->isPNG(rw) && !img->isJPG(rw)) {
         SDL_RWclose(rw);
         error = "not a PNG or JPEG picture";
         return nullptr;
     }
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    SDL_Surface* loaded = img->Load_RW(rw, 1);
     if (!loaded) {
         error = std::string("cannot decode the picture: ") + IMG_GetError();
         return nullptr;
@@ -585,8 +572,13 @@ std::unique_ptr<DeviceFont> SdlRenderDevice::openFont(std::span<const std::uint8
         error = bytes.empty() ? "the font file is empty" : "the font file is too large";
         return nullptr;
     }
+    // SDL_ttf is loaded and started for the first font (see sdl_font_library.h).
+    if (!ttf_ && !(ttf_ = SdlTtfLibrary::acquire(error))) {
+        error = "cannot open the font: " + error;
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+    TTF_Font* font = rw ? ttf_->functions().OpenFontRW(rw, 1, pixelSize) : nullptr;
     if (!font) {
         error = std::string("cannot open the font: ") + TTF_GetError();
         return nullptr;
@@ -598,8 +590,8 @@ std::unique_ptr<DeviceTexture> SdlRenderDevice::renderText(DeviceFont& font,
                                                            std::string_view utf8) {
     auto* f = dynamic_cast<SdlDeviceFont*>(&font);
     if (!f || utf8.empty()) return nullptr;
-    SDL_Surface* text =
-        TTF_RenderUTF8_Blended(f->get(), std::string(utf8).c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* text = f->ttf().RenderUTF8_Blended(f->get(), std::string(utf8).c_str(),
+                                                    SDL_Color{255, 255, 255, 255});
     if (!text) {
         log::error(std::string("SdlRenderDevice::renderText(): ") + TTF_GetError());
         return nullptr;
@@ -739,6 +731,8 @@ bool SdlRenderDevice::savePng(const ImageData& image, const std::string& path, s
         error = "the picture has no pixels";
         return false;
     }
+    const ImageLibrary* img = ImageLibrary::get(error);
+    if (!img) return false;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height, 32,
         image.width * 4, SDL_PIXELFORMAT_RGBA32);
@@ -748,7 +742,7 @@ bool SdlRenderDevice::savePng(const ImageData& image, const std::string& path, s
     }
     // Written next to the target and renamed over it, so a failed write leaves no half file.
     const std::string temp = path + ".tmp";
-    const int rc = IMG_SavePNG(surface, temp.c_str());
+    const int rc = img->SavePNG(surface, temp.c_str());
     SDL_FreeSurface(surface);
     std::error_code ec;
     if (rc != 0) {

@@ -59,7 +59,7 @@ public:
     bool decodeTexture(std::span<const std::uint8_t> bytes, ImageData& out,
                        std::string& error) override;
     // What decodeTexture makes, without a device: for pictures decoded while the window
-    // opens. Safe on any thread once IMG_Init has run.
+    // opens. Safe on any thread.
     static bool decodeTexturePixels(std::span<const std::uint8_t> bytes, ImageData& out,
                                     std::string& error);
     // A PNG whose texture whileDecoding made is converted straight into that texture.
@@ -69,7 +69,7 @@ public:
     // decode to fill; destroys it after `wait` if the decode did not take it.
     void whileDecoding(std::span<const std::uint8_t> bytes,
                        const std::function<void()>& wait) override;
-    // SDL_image's decoders (initialised when the device opens) keep no shared state.
+    // SDL_image's decoders keep no shared state (the library loads for the first picture).
     bool decodesOnAnyThread() const override { return true; }
     // Frees SDL's per-thread error text, which SDL frees by itself only on its own threads.
     void endDecodingThread() override;
@@ -100,16 +100,15 @@ private:
     };
     // The texture made for `bytes` if it is `w` x `h`, taken out of staged_.
     std::optional<Staged> takeStaged(const std::uint8_t* bytes, int w, int h);
-    SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface,
-                    std::shared_ptr<SdlTtfLibrary> ttf);
+    SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface);
     // Owns `texture` from now on.
     std::unique_ptr<DeviceTexture> wrap(SDL_Texture* texture, int w, int h,
                                         bool opaque = false) const;
 
     SDL_Renderer* renderer_;
-    SDL_Surface* surface_;  // headless only
-    std::shared_ptr<SdlTtfLibrary> ttf_;
-    std::shared_ptr<bool> alive_;  // false once the renderer is gone; textures check it
+    SDL_Surface* surface_;                // headless only
+    std::shared_ptr<SdlTtfLibrary> ttf_;  // from the first font opened on
+    std::shared_ptr<bool> alive_;         // false once the renderer is gone; textures check it
     SDL_Texture* offscreen_ = nullptr;
     glm::ivec2 offscreenSize_{0, 0};
     std::vector<SDL_Vertex> vertices_;  // reused by drawTriangles

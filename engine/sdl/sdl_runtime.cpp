@@ -28,6 +28,8 @@
 #include "engine/sdl/heap_policy.h"
 #include "engine/sdl/sdl_audio_device.h"
 #include "engine/sdl/sdl_file_reader.h"
+#include "engine/sdl/sdl_font_library.h"
+#include "engine/sdl/sdl_image_library.h"
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_render_device.h"
 #include "engine/ui/font.h"
@@ -197,8 +199,16 @@ bool SdlRuntime::openWindow(std::string& error, Failure& failure) {
 #ifndef __EMSCRIPTEN__  // a browser page reads it when the engine is assembled
     try {
         earlyFont_ = std::async(std::launch::async, readUiFont, config_.assetsDir);
+        // SDL_image and SDL_ttf load meanwhile: the first font and picture wait for them
+        // if they come sooner (sdl_image_library.h, sdl_font_library.h).
+        librariesLoading_ = std::thread([] {
+            std::string error;
+            FontLibrary::get(error);
+            ImageLibrary::get(error);
+            SDL_TLSCleanup();  // a thread SDL did not start: free its error buffer
+        });
     } catch (const std::system_error&) {
-        // no thread to spare: the store reads it itself
+        // no thread to spare: the store reads it itself, and the libraries load when asked
     }
 #endif
 
@@ -259,11 +269,13 @@ void SdlRuntime::setWindowIcon() {
         log::info(std::string("SdlRuntime: no window icon: ") + kWindowIcon + ": " + error);
         return;
     }
+    const ImageLibrary* img = ImageLibrary::get(error);
     SDL_Surface* icon =
-        IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+        img ? img->Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1)
+            : nullptr;
     if (!icon) {
         log::error(std::string("SdlRuntime: the window icon ") + kWindowIcon +
-                   " cannot be read: " + IMG_GetError());
+                   " cannot be read: " + (img ? std::string(IMG_GetError()) : error));
         return;
     }
     SDL_SetWindowIcon(window_, icon);
@@ -389,6 +401,7 @@ void SdlRuntime::assemble() {
 }
 
 SdlRuntime::~SdlRuntime() {
+    if (librariesLoading_.joinable()) librariesLoading_.join();
     early_.reset();  // its workers end before SDL does
     storeWindowGeometry(true);
     engine_.reset();
