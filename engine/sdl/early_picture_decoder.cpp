@@ -245,7 +245,8 @@ void EarlyPictureDecoder::collect(bool twoThreads) {
     }
     copy();
     if (second.joinable()) second.join();
-    releaseShared();
+    // The shared memory goes with the decoder: unmapping it interrupts every thread of the
+    // process, best not while the window opens.
 }
 
 size_t EarlyPictureDecoder::deliver(ResourceStore& store) {

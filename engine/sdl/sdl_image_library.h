@@ -2,8 +2,10 @@
 // The SDL_image functions the engine calls, found in the library when first asked for
 // instead of by the system's loader before main(): SDL_image brings some twenty libraries
 // of its own (TIFF, WebP, JPEG XL and AVIF decoders and what they need), several
-// milliseconds of every start-up. The game's window loads it on a thread while it opens
-// (SdlRuntime); a browser page links it in and gets the same table at once.
+// milliseconds of every start-up. The game's first frame needs none of it (the menu's
+// pictures come decoded from EarlyPictureDecoder's helper, which loads its own): it loads
+// with the first picture decoded, the window's icon at the latest. A browser page links it
+// in and gets the same table at once.
 //
 //     std::string error;
 //     const ImageLibrary* img = ImageLibrary::get(error);  // nullptr: none, why in error

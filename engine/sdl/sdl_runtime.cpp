@@ -169,10 +169,8 @@ bool SdlRuntime::start(std::string& error, Failure& failure) {
         if (!openWindow(error, failure)) return false;
     }
     assemble();
-    if (early_) {
-        early_->deliver(*resources_);
-        early_.reset();
-    }
+    // The decoder (and the memory it shared with its helper) goes after the first frame.
+    if (early_) early_->deliver(*resources_);
     // The icon is not part of the first frame: it is set once that is shown (pumpEvents).
     iconPending_ = window_ != nullptr;
     return true;
@@ -199,12 +197,13 @@ bool SdlRuntime::openWindow(std::string& error, Failure& failure) {
 #ifndef __EMSCRIPTEN__  // a browser page reads it when the engine is assembled
     try {
         earlyFont_ = std::async(std::launch::async, readUiFont, config_.assetsDir);
-        // SDL_image and SDL_ttf load meanwhile: the first font and picture wait for them
-        // if they come sooner (sdl_image_library.h, sdl_font_library.h).
+        // SDL_ttf loads meanwhile: the first font waits for it if it comes sooner
+        // (sdl_font_library.h). SDL_image is not needed before the first frame (the menu's
+        // pictures come decoded from the helper): it loads with the first picture decoded
+        // here, the window's icon at the latest, so as not to compete with the window.
         librariesLoading_ = std::thread([] {
             std::string error;
             FontLibrary::get(error);
-            ImageLibrary::get(error);
             SDL_TLSCleanup();  // a thread SDL did not start: free its error buffer
         });
     } catch (const std::system_error&) {
@@ -419,6 +418,7 @@ int SdlRuntime::pumpEvents() {
             audioOpening_->start();
             audioOpening_ = nullptr;
         }
+        early_.reset();
         if (iconPending_) {
             iconPending_ = false;
             setWindowIcon();

@@ -123,7 +123,7 @@ private:
     std::unique_ptr<Pump> pump_;
     std::unique_ptr<EarlyPictureDecoder> early_;
     std::future<std::shared_ptr<Font>> earlyFont_;   // the UI font, read while the window opens
-    std::thread librariesLoading_;                   // SDL_image and SDL_ttf, loaded meanwhile
+    std::thread librariesLoading_;                   // SDL_ttf, loaded meanwhile
     BackgroundAudioDevice* audioOpening_ = nullptr;  // owned by the engine's audio system
     bool iconPending_ = false;                       // set after the first frame
     // Declaration order is destruction order reversed: the engine (and every texture and
