@@ -104,7 +104,13 @@ start
     fail "the window's class is not picture-tiles"
 [ "$(xdotool getwindowname "$wid")" = "Picture Tiles" ] ||
     fail "the window's title is '$(xdotool getwindowname "$wid")'"
-xprop -id "$wid" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no 64 x 64 icon"
+# The icon is set once the first frame is shown, not with the window itself.
+for _ in $(seq 50); do
+    xprop -id "$wid" _NET_WM_ICON | grep -q 'Icon (64 x 64)' && break
+    sleep 0.1
+done
+xprop -id "$wid" _NET_WM_ICON | grep -q 'Icon (64 x 64)' ||
+    fail "the window has no 64 x 64 icon within 5 s"
 [ "$(geometry)" = "100 80 400 700" ] ||
     fail "the window opened at '$(geometry)', not at the stored '100 80 400 700'"
 
