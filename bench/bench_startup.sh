@@ -1,7 +1,7 @@
 #!/bin/bash
 # Cold start to the first drawn menu frame, next to the bare-SDL baseline.
 #
-#   xvfb-run -s "-screen 0 1280x1024x24" bench/bench_startup.sh BUILD_DIR [RUNS]
+#   xvfb-run -s "-screen 0 1280x1024x24 -noreset" bench/bench_startup.sh BUILD_DIR [RUNS]
 #
 # Times processes from outside: `picture-tiles --max-frames 1` leaves its loop right after
 # the first frame of the Menu scene is drawn and presented, and the baseline program

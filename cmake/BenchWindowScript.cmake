@@ -12,7 +12,10 @@ function(bench_require who)
 endfunction()
 
 # Runs `bash SCRIPT ARGS...` on the display of DISPLAY, else on a private one of xvfb-run;
-# echoes its output, stores it in OUT_VAR and fails naming WHO when the script fails.
+# echoes its output, stores it in OUT_VAR and fails naming WHO when the script fails. The
+# private server runs with -noreset, as a desktop's does: without it, the server resets each
+# time the last program closes, and the next program waits for that reset, which adds tens of
+# noisy milliseconds to every start measured.
 function(bench_run_in_window who out_var script)
   set(command bash ${script} ${ARGN})
   if("$ENV{DISPLAY}" STREQUAL "")
@@ -20,7 +23,7 @@ function(bench_run_in_window who out_var script)
     if(NOT XVFB_RUN)
       message(FATAL_ERROR "${who}: no DISPLAY and no xvfb-run (package xvfb) to make one")
     endif()
-    set(command ${XVFB_RUN} -a -s "-screen 0 1280x1024x24 -nolisten tcp" ${command})
+    set(command ${XVFB_RUN} -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" ${command})
   endif()
   execute_process(COMMAND ${command} OUTPUT_VARIABLE out RESULT_VARIABLE code)
   execute_process(COMMAND ${CMAKE_COMMAND} -E echo_append "${out}")
