@@ -22,7 +22,7 @@ struct AppHooks {
     // Runs when the frame loop has ended, before the engine is torn down.
     std::function<void(Engine&)> stopping;
     // Resource folders of pictures the first scene shows at once (the menu's thumbnails): a
-    // window decodes them on other threads while it opens. Given by the scene's name.
+    // window has them decoded in a helper process while it opens. Given by the scene's name.
     std::function<std::vector<std::string>(const std::string& scene)> earlyPictures;
 };
 

@@ -1,7 +1,5 @@
 #include "engine/sdl/sdl_font_library.h"
 
-#include <mutex>
-
 #include "engine/sdl/sdl_loaded_library.h"
 
 namespace engine {
@@ -51,18 +49,7 @@ const FontLibrary* FontLibrary::get(std::string& error) {
     error.clear();
     return &kLinked;
 #else
-    static std::mutex mutex;
-    static FontLibrary table{};
-    static bool loaded = false;
-    static std::string failure;
-    static bool tried = false;
-    const std::lock_guard lock(mutex);
-    if (!tried) {
-        tried = true;
-        loaded = load(table, failure);
-    }
-    error = loaded ? std::string() : failure;
-    return loaded ? &table : nullptr;
+    return loaded::once<FontLibrary, load>(error);
 #endif
 }
 

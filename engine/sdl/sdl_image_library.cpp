@@ -2,8 +2,6 @@
 
 #include <SDL_image.h>
 
-#include <mutex>
-
 #include "engine/sdl/sdl_loaded_library.h"
 
 namespace engine {
@@ -58,18 +56,7 @@ const ImageLibrary* ImageLibrary::get(std::string& error) {
     error.clear();
     return &kLinked;
 #else
-    static std::mutex mutex;
-    static ImageLibrary table{};
-    static bool loaded = false;
-    static std::string failure;
-    static bool tried = false;
-    const std::lock_guard lock(mutex);
-    if (!tried) {
-        tried = true;
-        loaded = load(table, failure);
-    }
-    error = loaded ? std::string() : failure;
-    return loaded ? &table : nullptr;
+    return loaded::once<ImageLibrary, load>(error);
 #endif
 }
 

@@ -59,7 +59,7 @@ struct RuntimeConfig {
     // drawable pixels.
     ScreenInsets safeArea;
     // Windowed only: resource folders of pictures the first scene shows at once (the menu's
-    // thumbnails), decoded on other threads while the window opens.
+    // thumbnails), decoded in a helper process while the window opens.
     std::vector<std::string> earlyPictures;
 };
 
